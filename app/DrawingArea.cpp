@@ -1,7 +1,10 @@
 #include "app/DrawingArea.h"
 #include "app/BoardPosition.h"
 
+#include "platform/PiecePainting.h"
 #include "platform/RasterSurface.h"
+#include "platform/TiledPicture.h"
+#include "view/ItemIndex.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
+#include <new>
 
 namespace korvane {
 
@@ -32,6 +36,10 @@ public:
     }
 
     QImage image;
+    // A drawing painted in tiles as they are seen (instead of image).
+    TiledPicture tiled;
+    // The whole of the tiled drawing, painted when asked for.
+    QImage composed;
     std::function<void(QPoint)> pointerMoved;
     std::function<void()> pointerLeft;
 
@@ -52,7 +60,19 @@ protected:
     {
         QPainter p(this);
         const QRect exposed = event->rect();
-        if (image.isNull()) {
+        if (!tiled.empty() && tiled.size() == size()) {
+            p.fillRect(exposed, Qt::white);
+            try {
+                tiled.draw(p, exposed, pictureThreads());
+            } catch (const std::bad_alloc &) {
+                // Short of memory for a tile: it stays white until shown again.
+            }
+        } else if (!tiled.empty()) {
+            p.fillRect(exposed, Qt::white);
+            if (composed.isNull())
+                composed = tiled.whole();
+            p.drawImage(rect(), composed);
+        } else if (image.isNull()) {
             p.fillRect(exposed, Qt::white);
         } else if (image.size() == size()) {
             p.drawImage(exposed, image, exposed);
@@ -141,10 +161,25 @@ DrawingArea::DrawingArea(Document &document, Prompter &prompter, QWidget *parent
 
 DrawingArea::~DrawingArea() = default;
 
-const QImage &DrawingArea::picture() const { return picture_->image; }
+const QImage &DrawingArea::picture() const
+{
+    if (!picture_->tiled.empty() && picture_->composed.isNull())
+        picture_->composed = picture_->tiled.whole();
+    return picture_->tiled.empty() ? picture_->image : picture_->composed;
+}
+
+QImage DrawingArea::visiblePicture() const
+{
+    const QRect seen(scrollPosition(), scroll_->viewport()->size());
+    if (picture_->tiled.empty())
+        return picture_->image.copy(seen.intersected(picture_->image.rect()));
+    return picture_->tiled.part(seen.intersected(QRect(QPoint(0, 0), picture_->tiled.size())), pictureThreads());
+}
 
 void DrawingArea::setPicture(const QImage &image)
 {
+    picture_->tiled.clear();
+    picture_->composed = QImage();
     picture_->image = image;
     picture_->resize(image.size());
     picture_->update();
@@ -303,6 +338,8 @@ void DrawingArea::setPictureSize(int width, int height) { picture_->resize(width
 
 void DrawingArea::clearPicture()
 {
+    picture_->tiled.clear();
+    picture_->composed = QImage();
     picture_->image = QImage();
     picture_->update();
 }
@@ -315,8 +352,27 @@ std::unique_ptr<DrawingSurface> DrawingArea::createRaster(int width, int height)
     return raster;
 }
 
+bool DrawingArea::paintsOnDemand(const DisplayList &list) const
+{
+    // A flood fill reads the pixels around it: such a picture is painted whole.
+    return paintsWithoutReading(list) && list.size() < ItemIndex::NoItem;
+}
+
+void DrawingArea::showDrawing(const DisplayList &list, const LayerLook &look, RegionFill fill,
+                              const PixelMapping &mapping)
+{
+    if (!index_ || !index_->describes(list, look))
+        index_ = std::make_shared<const ItemIndex>(list, look);
+    picture_->image = QImage();
+    picture_->composed = QImage();
+    picture_->tiled.show(list, index_, look, fill, mapping, picture_->width(), picture_->height());
+    picture_->update();
+}
+
 void DrawingArea::showRaster(std::unique_ptr<DrawingSurface> raster)
 {
+    picture_->tiled.clear();
+    picture_->composed = QImage();
     if (auto *r = dynamic_cast<RasterSurface *>(raster.get()))
         picture_->image = r->takeImage();
     picture_->update();

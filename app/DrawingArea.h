@@ -20,6 +20,7 @@ class QScrollArea;
 namespace korvane {
 
 class PictureView;
+class ItemIndex;
 
 class DrawingArea : public QWidget, public PictureHost {
     Q_OBJECT
@@ -34,8 +35,11 @@ public:
     ViewController &view() { return *view_; }
     const ViewController &view() const { return *view_; }
 
-    // The picture as the renderer or an image load left it (null when cleared).
+    // The picture as the renderer or an image load left it (null when
+    // cleared); a drawing shown in tiles is painted whole for it.
     const QImage &picture() const;
+    // The part of the picture that is seen, painted as the window shows it.
+    QImage visiblePicture() const;
     // An image file shown as the picture: the area takes its size.
     void setPicture(const QImage &image);
     QScrollArea *scrollArea() const { return scroll_; }
@@ -63,6 +67,9 @@ public:
     void setPictureSize(int width, int height) override;
     std::unique_ptr<DrawingSurface> createRaster(int width, int height) override;
     void showRaster(std::unique_ptr<DrawingSurface> raster) override;
+    bool paintsOnDemand(const DisplayList &list) const override;
+    void showDrawing(const DisplayList &list, const LayerLook &look, RegionFill fill,
+                     const PixelMapping &mapping) override;
     double screenMmPerPixelX() const override;
     double screenMmPerPixelY() const override;
 
@@ -99,6 +106,8 @@ private:
     QScrollArea *scroll_;
     PictureView *picture_;
     std::unique_ptr<ViewController> view_;
+    // The spatial index of the drawing, kept while list and look stay.
+    std::shared_ptr<const ItemIndex> index_;
     // Wheel turns not yet a whole step (touchpads send small ones).
     int wheelRest_ = 0;
     // A drag in progress: where it started and the scroll position then.

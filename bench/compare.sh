@@ -70,3 +70,13 @@ for f in gbr drl; do
     awk -v f="big.$f" -v ks="$ks" -v gs="$gs" -v kkb="$kkb" -v gkb="$gkb" -v kc="$kcpu" -v gc="$gcpu" \
         'BEGIN{printf "%-9s ratio    %8.1fx faster (CPU %.1fx), peak RSS %.2f of gerbv\n", f, gs / ks, gc / kc, kkb / gkb}'
 done
+
+# The window on big.gbr at 1920x1080: fit, every zoom step up to the zoom
+# limit and a few scroll steps, each timed through to the painted screen
+# (wall time; gerbv has no such measure to set beside it).
+win=${KORVANE_BENCH_WINDOW:-$here/build/bench/korvane_bench_window}
+if [ -x "$win" ]; then
+    "$win" "$dir/big.gbr" 1920x1080 2>/dev/null | grep '^window'
+else
+    echo "window: $win not built"
+fi

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -368,10 +369,17 @@ void DisplayList::append(const DisplayItem &item)
         main_.append(item);
 }
 
+std::uint64_t DisplayList::newGeneration()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void DisplayList::discard()
 {
     underlay_.clear();
     main_.clear();
+    generation_ = newGeneration();
 }
 
 LayerSlot &LayerTable::slot(int n)

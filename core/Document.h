@@ -292,6 +292,10 @@ public:
     void appendToMain(const DisplayItem &item) { main_.append(item); }
     void discard();
     std::size_t size() const { return underlay_.size() + main_.size(); }
+    // Changes whenever the items held are given up (never when items are
+    // appended): with the sizes it tells whether a list still holds what
+    // it held, for what is kept about it (a picture, an index).
+    std::uint64_t generation() const { return generation_; }
     // Who is told of each sequence's chunks as they fill (nullptr: no one).
     void listen(ItemSequence::Listener *underlay, ItemSequence::Listener *main)
     {
@@ -300,8 +304,11 @@ public:
     }
 
 private:
+    static std::uint64_t newGeneration();
+
     ItemSequence underlay_;
     ItemSequence main_;
+    std::uint64_t generation_ = newGeneration();
 };
 
 struct LayerSlot {

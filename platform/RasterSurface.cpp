@@ -559,15 +559,20 @@ void RasterSurface::arcPolyline(int left, int top, int right, int bottom, double
     const std::uint16_t colour = to565(penColour_);
     const double radius = penWidth_ / 2.0;
     const CosSin r0 = cosSinOf(t0);
-    double px = cx + a * r0.cos, py = cy - b * r0.sin;
+    // Thin arcs are rounded where the picture has them, so that a part of
+    // the picture painted apart (at its origin) has the whole's pixels.
+    const double pcx = cx + pictureOrigin_.x, pcy = cy + pictureOrigin_.y;
+    auto column = [&](double x) { return roundToInt(pcx + x) - pictureOrigin_.x; };
+    auto line = [&](double y) { return roundToInt(pcy - y) - pictureOrigin_.y; };
+    double px = a * r0.cos, py = b * r0.sin;
     for (int i = 1; i <= n; ++i) {
         const double t = t0 + span * i / n;
         const CosSin r = cosSinOf(t);
-        const double qx = cx + a * r.cos, qy = cy - b * r.sin;
+        const double qx = a * r.cos, qy = b * r.sin;
         if (penWidth_ <= 1)
-            thinLine({roundToInt(px), roundToInt(py)}, {roundToInt(qx), roundToInt(qy)});
+            thinLine({column(px), line(py)}, {column(qx), line(qy)});
         else
-            capsule(px, py, qx, qy, radius, colour);
+            capsule(cx + px, cy - py, cx + qx, cy - qy, radius, colour);
         px = qx;
         py = qy;
     }
@@ -966,6 +971,7 @@ std::unique_ptr<DrawingSurface> RasterSurface::newLayerImage(Colour background) 
     auto image = std::make_unique<RasterSurface>(width(), height(), background);
     if (image->isNull() && !isNull())
         throw std::bad_alloc();
+    image->setPictureOrigin(pictureOrigin_);
     return image;
 }
 

@@ -28,6 +28,11 @@ public:
     RasterSurface &operator=(const RasterSurface &) = delete;
 
     bool isNull() const { return image_.isNull(); }
+    // Where this raster lies in a larger picture it is a part of (its
+    // pixel (0, 0) is the picture's `origin`): the few figures whose pixels
+    // depend on rounding where they lie are rounded where the picture has
+    // them.
+    void setPictureOrigin(PixelPoint origin) { pictureOrigin_ = origin; }
     const QImage &image() const { return image_; }
     // Ends painting and hands over the raster.
     QImage takeImage();
@@ -91,6 +96,7 @@ private:
     std::ptrdiff_t stride_ = 0;
     std::unique_ptr<QPainter> painter_;
     PixelPoint pen_;
+    PixelPoint pictureOrigin_;
 
     Colour penColour_ = 0;
     int penWidth_ = 1;

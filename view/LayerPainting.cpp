@@ -233,13 +233,114 @@ bool paintsAsOnePass(const DisplayList &list, const LayerLook &look)
     return true;
 }
 
-void paintLayers(DrawingSurface &picture, const DisplayList &list, const LayerLook &look, RegionFill fill,
-                 const PixelMapping &mapping)
+namespace {
+
+// The pass's items as counted by the index: the underlay's first.
+struct PassItems {
+    const DisplayList &list;
+
+    std::size_t base(const ItemSequence *items) const { return items == &list.underlay() ? 0 : list.underlay().size(); }
+    DisplayItem at(std::size_t n) const
+    {
+        const std::size_t under = list.underlay().size();
+        return n < under ? list.underlay()[n] : list.main()[n - under];
+    }
+    // Paints the items [first, last) of the pass. Units are short: each
+    // item is read where it lies, with no walk past the last.
+    void paint(Renderer &renderer, std::size_t first, std::size_t last) const
+    {
+        const std::size_t under = list.underlay().size();
+        for (std::size_t n = first; n < std::min(last, under); ++n)
+            renderer.paintItem(list.underlay()[n]);
+        for (std::size_t n = std::max(first, under); n < last; ++n)
+            renderer.paintItem(list.main()[n - under]);
+    }
+};
+
+// The units of a selection in pass order, walked along the runs of one
+// layer after another.
+struct Selection {
+    const ItemIndex &index;
+    const std::vector<std::uint32_t> &units;
+    PassItems pass;
+
+    // Puts the pen where the one pass has it at the start of the unit.
+    void placePenFor(Renderer &renderer, const ItemIndex::Unit &unit) const
+    {
+        if (unit.penBefore == ItemIndex::NoItem) {
+            renderer.placePen(nullptr);
+        } else {
+            const DisplayItem pen = pass.at(unit.penBefore);
+            renderer.placePen(&pen);
+        }
+    }
+
+    // Paints what the selection holds of the pass items [first, last); the
+    // caller has placed the pen for `first`.
+    void paintWithin(Renderer &renderer, std::size_t first, std::size_t last) const
+    {
+        auto it = std::lower_bound(units.begin(), units.end(), first,
+                                   [&](std::uint32_t n, std::size_t at) { return index.unit(n).last <= at; });
+        std::size_t paintedTo = first;
+        for (; it != units.end() && index.unit(*it).first < last; ++it) {
+            const ItemIndex::Unit &unit = index.unit(*it);
+            const std::size_t from = std::max<std::size_t>(first, unit.first);
+            if (from != paintedTo && unit.penBefore == ItemIndex::NoPenUse)
+                renderer.endImage();  // a flash left open ends here, as before any gap
+            else if (from != paintedTo)
+                placePenFor(renderer, unit);
+            const std::size_t to = std::min<std::size_t>(last, unit.last);
+            pass.paint(renderer, from, to);
+            paintedTo = to;
+        }
+    }
+};
+
+void placeRunPen(Renderer &renderer, const Run &run)
 {
+    if (run.usesPen && run.penItems != nullptr) {
+        const DisplayItem pen = (*run.penItems)[run.penAt];
+        renderer.placePen(&pen);
+    } else if (run.usesPen) {
+        renderer.placePen(nullptr);
+    }
+}
+
+void paintRun(Renderer &renderer, const Run &run, const Selection *selection)
+{
+    if (selection == nullptr) {
+        placeRunPen(renderer, run);
+        renderer.paintRange(*run.items, run.first, run.last);
+        return;
+    }
+    const std::size_t base = selection->pass.base(run.items);
+    const std::size_t first = base + run.first, last = base + run.last;
+    // The run's own start keeps the run's pen; a unit after a gap places
+    // its own.
+    auto it = std::lower_bound(selection->units.begin(), selection->units.end(), first,
+                               [&](std::uint32_t n, std::size_t at) { return selection->index.unit(n).last <= at; });
+    if (it == selection->units.end() || selection->index.unit(*it).first >= last)
+        return;
+    if (selection->index.unit(*it).first <= first)
+        placeRunPen(renderer, run);
+    selection->paintWithin(renderer, first, last);
+}
+
+void paintSelectedLayers(DrawingSurface &picture, const DisplayList &list, const LayerLook &look, RegionFill fill,
+                         const PixelMapping &mapping, const Selection *selection)
+{
+    if (selection != nullptr)
+        picture.moveTo(mapping.originX, mapping.originY);
     const std::array<std::vector<SetFacts>, 2> facts{factsOf(list.underlay(), look), factsOf(list.main(), look)};
     const LayerFacts layers = layerFacts(facts, look);
     if (layers.count <= 1 && !layers.anyImage) {
-        Renderer(picture, look, fill, mapping).paint(list);
+        Renderer renderer(picture, look, fill, mapping);
+        if (selection == nullptr) {
+            renderer.paint(list);
+        } else {
+            renderer.startPass();
+            selection->paintWithin(renderer, 0, list.size());
+        }
         return;
     }
     const LayerRuns &runs = runsOf(list, facts);
@@ -266,21 +367,29 @@ void paintLayers(DrawingSurface &picture, const DisplayList &list, const LayerLo
             if (look.negative[layer])
                 fillSurface(*target, extentsOf(runs[layer], look, mapping), look.colour[layer]);
         }
-        for (const Run &run : runs[layer]) {
-            if (run.usesPen && run.penItems != nullptr) {
-                const DisplayItem pen = (*run.penItems)[run.penAt];
-                renderer.placePen(&pen);
-            } else if (run.usesPen) {
-                renderer.placePen(nullptr);
-            }
-            renderer.paintRange(*run.items, run.first, run.last);
-        }
+        for (const Run &run : runs[layer])
+            paintRun(renderer, run, selection);
         renderer.endImage();
         if (own) {
             picture.layImageOver(*image, background);
             imageUsed = true;
         }
     }
+}
+
+}  // namespace
+
+void paintLayers(DrawingSurface &picture, const DisplayList &list, const LayerLook &look, RegionFill fill,
+                 const PixelMapping &mapping)
+{
+    paintSelectedLayers(picture, list, look, fill, mapping, nullptr);
+}
+
+void paintUnits(DrawingSurface &picture, const DisplayList &list, const LayerLook &look, RegionFill fill,
+                const PixelMapping &mapping, const ItemIndex &index, const std::vector<std::uint32_t> &units)
+{
+    const Selection selection{index, units, PassItems{list}};
+    paintSelectedLayers(picture, list, look, fill, mapping, &selection);
 }
 
 }  // namespace korvane

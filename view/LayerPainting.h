@@ -5,7 +5,11 @@
 // slot order in their colours. A layer without clear objects or holes that
 // is not negative needs no image of its own: it is painted straight onto
 // the picture, as the one pass in item order paints it.
+#include "view/ItemIndex.h"
 #include "view/Renderer.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace korvane {
 
@@ -14,6 +18,13 @@ namespace korvane {
 // none (a printer page) has every layer painted straight onto it.
 void paintLayers(DrawingSurface &picture, const DisplayList &list, const LayerLook &look, RegionFill fill,
                  const PixelMapping &mapping);
+
+// Paints, as paintLayers paints the whole list, the given units of the
+// index only (ascending, from ItemIndex::unitsMeeting): the pixels are those
+// of the whole picture wherever the units left out paint nothing. The
+// mapping's origin says where the picture's pixel (0, 0) lies.
+void paintUnits(DrawingSurface &picture, const DisplayList &list, const LayerLook &look, RegionFill fill,
+                const PixelMapping &mapping, const ItemIndex &index, const std::vector<std::uint32_t> &units);
 
 // Whether the one pass in item order (Renderer::paint, and the pieces and
 // the painting while loading, which give its pixels) paints what

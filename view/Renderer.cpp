@@ -191,7 +191,8 @@ LayerLook LayerLook::from(const LayerTable &layers)
 }
 
 Renderer::Renderer(DrawingSurface &surface, const LayerLook &look, RegionFill regionFill, const PixelMapping &mapping)
-    : surface_(surface), look_(look), regionFill_(regionFill), map_(mapping)
+    : surface_(surface), look_(look), regionFill_(regionFill),
+      map_(mapping), exactPen_{double(mapping.originX), double(mapping.originY)}
 {
     vertices_.reserve(8000);
 }
@@ -238,8 +239,8 @@ void Renderer::placePen(const DisplayItem *item)
 {
     flushFlash();
     if (item == nullptr) {
-        exactPen_ = {};
-        surface_.moveTo(0, 0);
+        exactPen_ = {double(map_.originX), double(map_.originY)};
+        surface_.moveTo(map_.originX, map_.originY);
         return;
     }
     const PixelPoint p = map_.point(item->x1, item->y1, exactPen_);

@@ -27,6 +27,10 @@ struct PixelMapping {
     double mmPerPixelY = 1;
     int offsetX = 0;
     int offsetY = 0;
+    // Where the picture's pixel (0, 0) lies on the surface when a part of
+    // the picture is painted apart: the pen starts there.
+    int originX = 0;
+    int originY = 0;
 
     bool operator==(const PixelMapping &) const = default;
     PixelPoint point(double x, double y) const;

@@ -17,6 +17,10 @@ void PictureHost::paintRaster(DrawingSurface &raster, const DisplayList &list, c
     paintLayers(raster, list, look, fill, mapping);
 }
 
+bool PictureHost::paintsOnDemand(const DisplayList &) const { return false; }
+
+void PictureHost::showDrawing(const DisplayList &, const LayerLook &, RegionFill, const PixelMapping &) {}
+
 ViewController::ViewController(Document &document, Prompter &prompter, PictureHost &host)
     : doc_(document), prompter_(prompter), host_(host)
 {
@@ -114,12 +118,24 @@ std::unique_ptr<DrawingSurface> ViewController::paintRaster(int width, int heigh
     }
 }
 
+bool ViewController::showOnDemand(int width, int height)
+{
+    if (!host_.paintsOnDemand(doc_.displayList))
+        return false;
+    host_.clearPicture();
+    host_.setPictureSize(width, height);
+    host_.showDrawing(doc_.displayList, LayerLook::from(doc_.layers), regionFill_, t_.mapping());
+    return true;
+}
+
 bool ViewController::redraw()
 {
     ensureScreenMetrics();
     const int w = host_.pictureWidth(), h = host_.pictureHeight();
     if (w <= 0 || h <= 0)
         return true;  // an area not laid out yet has nothing to show
+    if (showOnDemand(w, h))
+        return true;
     std::unique_ptr<DrawingSurface> raster = paintRaster(w, h);
     if (!raster) {
         prompter_.warning(msg::DrawOutOfMemory);
@@ -147,6 +163,8 @@ bool ViewController::fitAndRedraw()
     t_.offsetX = roundToInt((box_.minX * fit - (t_.areaWidth - box_.extentX * fit) / 2) / mx);
     t_.offsetY = roundToInt(((t_.areaHeight - box_.extentY * fit) / 2 - box_.minY * fit) / my);
     t_.scale = t_.fitScale;
+    if (showOnDemand(t_.baseWidth, t_.baseHeight))
+        return true;
     std::unique_ptr<DrawingSurface> raster = paintRaster(t_.baseWidth, t_.baseHeight);
     if (!raster) {
         t_ = before;
@@ -198,6 +216,8 @@ bool ViewController::finishZoom(const ViewTransform &before, int width, int heig
     anchoredScroll_ = {};
     if (anchor)
         keepAnchor(*anchor, width, height);
+    if (showOnDemand(width, height))
+        return true;
     std::unique_ptr<DrawingSurface> raster = paintRaster(width, height);
     if (!raster) {
         t_ = before;

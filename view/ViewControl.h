@@ -31,6 +31,14 @@ public:
                              const PixelMapping &mapping);
     // A finished raster becomes the picture.
     virtual void showRaster(std::unique_ptr<DrawingSurface> raster) = 0;
+    // Whether the host paints the list's picture itself, part by part as
+    // it is seen (then showDrawing replaces createRaster, paintRaster and
+    // showRaster).
+    virtual bool paintsOnDemand(const DisplayList &list) const;
+    // The picture of the list at the area's present size, painted by the
+    // host where and when it is shown.
+    virtual void showDrawing(const DisplayList &list, const LayerLook &look, RegionFill fill,
+                             const PixelMapping &mapping);
     // Screen millimetres per pixel of the device the area is shown on.
     virtual double screenMmPerPixelX() const = 0;
     virtual double screenMmPerPixelY() const = 0;
@@ -100,6 +108,9 @@ public:
 
 private:
     std::unique_ptr<DrawingSurface> paintRaster(int width, int height);
+    // The picture at the present transform, width x height pixels, shown
+    // by a host that paints on demand; false when the host does not.
+    bool showOnDemand(int width, int height);
     void computeZoomFactors(int width, int height);
     void placeForZoom(int width, int height);
     bool finishZoom(const ViewTransform &before, int width, int height, const ZoomAnchor *anchor);
