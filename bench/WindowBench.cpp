@@ -5,6 +5,7 @@
 //   korvane_bench_window BOARD.gbr [1920x1080]
 #include "BenchSupport.h"
 #include "app/DrawingArea.h"
+#include "view/ItemIndex.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -57,6 +58,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Document doc;
     bench::loadBoard(doc, argv[1]);
+    {
+        // What the first picture after a load spends on the spatial index.
+        const auto start = std::chrono::steady_clock::now();
+        const ItemIndex index(doc.displayList, LayerLook::from(doc.layers));
+        std::printf("window index of %zu items: %.0f ms\n", doc.displayList.size(),
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     CountingPrompter prompter;
     DrawingArea area(doc, prompter);
     area.resize(width, height);

@@ -78,9 +78,8 @@ QRect TiledPicture::tileRect(int column, int row) const
     return {x, y, std::min(TileSize, width_ - x), std::min(TileSize, height_ - y)};
 }
 
-QImage TiledPicture::paintTile(int column, int row) const
+QImage TiledPicture::paintPart(const QRect &r) const
 {
-    const QRect r = tileRect(column, row);
     RasterSurface raster(r.width(), r.height());
     if (raster.isNull())
         throw std::bad_alloc();
@@ -110,22 +109,29 @@ std::vector<std::pair<QRect, const QImage *>> TiledPicture::tilesFor(const QRect
         for (int c = c0; c <= c1; ++c)
             if (tiles_.find(key(c, r)) == tiles_.end())
                 missing.emplace_back(c, r);
-    std::vector<QImage> painted(missing.size());
-    std::vector<std::exception_ptr> failures(missing.size());
+    // The missing tiles in row order, cut into one band per thread: each
+    // band is painted in one pass over the units that reach it (a unit on
+    // a border between tiles is painted once), then cut into its tiles.
+    const std::size_t bands = std::min<std::size_t>(std::size_t(std::max(threads, 1)), missing.size());
+    std::vector<QRect> bandRects(bands);
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        QRect &band = bandRects[k * bands / missing.size()];
+        band = band.united(tileRect(missing[k].first, missing[k].second));
+    }
+    std::vector<QImage> painted(bands);
+    std::vector<std::exception_ptr> failures(bands);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < missing.size();) {
+        for (std::size_t k; (k = next.fetch_add(1)) < bands;) {
             try {
-                painted[k] = paintTile(missing[k].first, missing[k].second);
+                painted[k] = paintPart(bandRects[k]);
             } catch (...) {
                 failures[k] = std::current_exception();
             }
         }
     };
     std::vector<std::thread> workers;
-    const std::size_t helpers =
-        missing.empty() ? 0 : std::min<std::size_t>(std::size_t(std::max(threads, 1)) - 1, missing.size() - 1);
-    for (std::size_t k = 0; k < helpers; ++k) {
+    for (std::size_t k = 1; k < bands; ++k) {
         try {
             workers.emplace_back(work);
         } catch (const std::system_error &) {
@@ -138,8 +144,12 @@ std::vector<std::pair<QRect, const QImage *>> TiledPicture::tilesFor(const QRect
     for (const std::exception_ptr &e : failures)
         if (e)
             std::rethrow_exception(e);
-    for (std::size_t k = 0; k < missing.size(); ++k)
-        tiles_[key(missing[k].first, missing[k].second)] = {std::move(painted[k]), clock_};
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        const std::size_t band = k * bands / missing.size();
+        const QRect tile = tileRect(missing[k].first, missing[k].second);
+        tiles_[key(missing[k].first, missing[k].second)] = {
+            painted[band].copy(tile.translated(-bandRects[band].topLeft())), clock_};
+    }
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             Kept &kept = tiles_[key(c, r)];

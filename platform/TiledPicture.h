@@ -59,7 +59,8 @@ private:
         return (std::uint64_t(std::uint32_t(column)) << 32) | std::uint32_t(row);
     }
     QRect tileRect(int column, int row) const;
-    QImage paintTile(int column, int row) const;
+    // A part of the picture (on tile borders) painted apart.
+    QImage paintPart(const QRect &rect) const;
     // The tiles covering rect, painted where missing.
     std::vector<std::pair<QRect, const QImage *>> tilesFor(const QRect &rect, int threads);
     void forgetOldTiles(std::size_t keep);

@@ -20,12 +20,12 @@ std::int32_t mainTwin(std::int32_t kind) { return kind >= 41 && kind <= 49 ? kin
 constexpr double LargeUnitShare = 0.25;
 
 // The median of the units' larger sides.
-double usualExtent(const std::vector<StoredBox> &boxes, const std::vector<bool> &everywhere)
+double usualExtent(const std::vector<StoredBox> &boxes, const std::vector<std::uint8_t> &everywhere)
 {
     std::vector<double> sides;
     sides.reserve(boxes.size());
     for (std::size_t n = 0; n < boxes.size(); ++n)
-        if (!everywhere[n] && boxes[n].minX <= boxes[n].maxX)
+        if (everywhere[n] == 0 && boxes[n].minX <= boxes[n].maxX)
             sides.push_back(std::max(boxes[n].maxX - boxes[n].minX, boxes[n].maxY - boxes[n].minY));
     if (sides.empty())
         return 0;
@@ -42,8 +42,7 @@ struct ItemIndex::Builder {
     const LayerLook &look;
     std::vector<Unit> &units;
     std::vector<StoredBox> boxes;
-    std::vector<bool> everywhere;
-    std::vector<bool> anyBox;
+    std::vector<std::uint8_t> everywhere;
     bool polygonOpen = false;
     // Per layer, the unit of the flash whose holes may still follow: a
     // layer's image gathers them even across other layers' items, so their
@@ -62,14 +61,10 @@ struct ItemIndex::Builder {
     {
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(half) || std::abs(x) > FarMm ||
             std::abs(y) > FarMm || half > FarMm) {
-            everywhere[n] = true;
+            everywhere[n] = 1;
             return;
         }
         StoredBox &b = boxes[n];
-        if (!anyBox[n]) {
-            b = {x, y, x, y};
-            anyBox[n] = true;
-        }
         b.minX = std::min(b.minX, x - half);
         b.minY = std::min(b.minY, y - half);
         b.maxX = std::max(b.maxX, x + half);
@@ -81,9 +76,10 @@ struct ItemIndex::Builder {
         if (!units.empty() && !penDecided)
             units.back().penBefore = NoPenUse;
         units.push_back({at, at + 1, lastPen});
-        boxes.emplace_back();
-        everywhere.push_back(false);
-        anyBox.push_back(false);
+        // Empty until a point is taken: min above max.
+        constexpr double Inf = std::numeric_limits<double>::infinity();
+        boxes.push_back({Inf, Inf, -Inf, -Inf});
+        everywhere.push_back(0);
     }
 
     void item(const DisplayItem &it, std::uint32_t at)
@@ -142,7 +138,7 @@ struct ItemIndex::Builder {
     {
         // A flood fill reads what lies around it: it is never cut to a part.
         if (kind == 17)
-            everywhere[n] = true;
+            everywhere[n] = 1;
         const double half = std::abs(it.width) / 2;
         take(n, it.x1, it.y1, half);
         if (hasBoxCorners(kind))
@@ -151,7 +147,7 @@ struct ItemIndex::Builder {
             // The pen's first place is a pixel of the picture, not a point
             // of the board.
             if (lastPen == NoItem)
-                everywhere[n] = true;
+                everywhere[n] = 1;
             else
                 take(n, penX, penY, half);
         }
@@ -166,15 +162,17 @@ ItemIndex::ItemIndex(const DisplayList &list, const LayerLook &look)
         return;
     }
     Builder b(look, units_);
+    // About one unit for every two items.
+    const std::size_t expected = list.size() / 2 + 1;
+    units_.reserve(expected);
+    b.boxes.reserve(expected);
+    b.everywhere.reserve(expected);
     std::uint32_t at = 0;
     for (const ItemSequence *items : {&list.underlay(), &list.main()})
         for (const DisplayItem &item : *items)
             b.item(item, at++);
     if (!units_.empty() && !b.penDecided)
         units_.back().penBefore = NoPenUse;
-    for (std::size_t n = 0; n < units_.size(); ++n)
-        if (!b.anyBox[n] && !b.everywhere[n])
-            b.boxes[n] = {1, 1, -1, -1};  // paints nothing anywhere
     buildGrid(b.boxes, b.everywhere);
 }
 
@@ -184,13 +182,13 @@ bool ItemIndex::describes(const DisplayList &list, const LayerLook &look) const
            list.main().size() == mainSize_ && look == look_;
 }
 
-void ItemIndex::buildGrid(const std::vector<StoredBox> &boxes, const std::vector<bool> &everywhere)
+void ItemIndex::buildGrid(const std::vector<StoredBox> &boxes, const std::vector<std::uint8_t> &everywhere)
 {
     bool any = false;
     std::size_t placed = 0;
     for (std::size_t n = 0; n < boxes.size(); ++n) {
         const StoredBox &b = boxes[n];
-        if (everywhere[n] || b.minX > b.maxX)
+        if (everywhere[n] != 0 || b.minX > b.maxX)
             continue;
         if (!any)
             bounds_ = b;
@@ -202,7 +200,7 @@ void ItemIndex::buildGrid(const std::vector<StoredBox> &boxes, const std::vector
         bounds_.maxY = std::max(bounds_.maxY, b.maxY);
     }
     for (std::size_t n = 0; n < boxes.size(); ++n)
-        if (everywhere[n])
+        if (everywhere[n] != 0)
             everywhere_.push_back(static_cast<std::uint32_t>(n));
     if (!any)
         return;
@@ -228,7 +226,7 @@ void ItemIndex::buildGrid(const std::vector<StoredBox> &boxes, const std::vector
     std::vector<bool> large(boxes.size(), false);
     for (std::size_t n = 0; n < boxes.size(); ++n) {
         const StoredBox &b = boxes[n];
-        if (everywhere[n] || b.minX > b.maxX)
+        if (everywhere[n] != 0 || b.minX > b.maxX)
             continue;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         cellRange(b, x0, y0, x1, y1);
@@ -246,7 +244,7 @@ void ItemIndex::buildGrid(const std::vector<StoredBox> &boxes, const std::vector
     cellUnits_.resize(count.back());
     for (std::size_t n = 0; n < boxes.size(); ++n) {
         const StoredBox &b = boxes[n];
-        if (everywhere[n] || large[n] || b.minX > b.maxX)
+        if (everywhere[n] != 0 || large[n] || b.minX > b.maxX)
             continue;
         eachCell(b, [&](std::size_t c) { cellUnits_[count[c]++] = static_cast<std::uint32_t>(n); });
     }

@@ -48,7 +48,7 @@ public:
 
 private:
     struct Builder;
-    void buildGrid(const std::vector<StoredBox> &boxes, const std::vector<bool> &everywhere);
+    void buildGrid(const std::vector<StoredBox> &boxes, const std::vector<std::uint8_t> &everywhere);
     bool cellRange(const StoredBox &box, int &x0, int &y0, int &x1, int &y1) const;
 
     std::size_t underlaySize_ = 0, mainSize_ = 0;

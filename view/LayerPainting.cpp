@@ -245,11 +245,19 @@ struct PassItems {
         const std::size_t under = list.underlay().size();
         return n < under ? list.underlay()[n] : list.main()[n - under];
     }
-    // Paints the items [first, last) of the pass. Units are short: each
-    // item is read where it lies, with no walk past the last.
+    // Paints the items [first, last) of the pass: a few are read each where
+    // it lies, a longer run by walking along it.
     void paint(Renderer &renderer, std::size_t first, std::size_t last) const
     {
+        constexpr std::size_t ShortRun = 16;
         const std::size_t under = list.underlay().size();
+        if (last - first >= ShortRun) {
+            if (first < under)
+                renderer.paintRange(list.underlay(), first, std::min(last, under));
+            if (last > under)
+                renderer.paintRange(list.main(), std::max(first, under) - under, last - under);
+            return;
+        }
         for (std::size_t n = first; n < std::min(last, under); ++n)
             renderer.paintItem(list.underlay()[n]);
         for (std::size_t n = std::max(first, under); n < last; ++n)
@@ -281,18 +289,22 @@ struct Selection {
     {
         auto it = std::lower_bound(units.begin(), units.end(), first,
                                    [&](std::uint32_t n, std::size_t at) { return index.unit(n).last <= at; });
-        std::size_t paintedTo = first;
+        // Units that follow one another are painted as one run.
+        std::size_t runFrom = first, paintedTo = first;
         for (; it != units.end() && index.unit(*it).first < last; ++it) {
             const ItemIndex::Unit &unit = index.unit(*it);
             const std::size_t from = std::max<std::size_t>(first, unit.first);
-            if (from != paintedTo && unit.penBefore == ItemIndex::NoPenUse)
-                renderer.endImage();  // a flash left open ends here, as before any gap
-            else if (from != paintedTo)
-                placePenFor(renderer, unit);
-            const std::size_t to = std::min<std::size_t>(last, unit.last);
-            pass.paint(renderer, from, to);
-            paintedTo = to;
+            if (from != paintedTo) {
+                pass.paint(renderer, runFrom, paintedTo);
+                if (unit.penBefore == ItemIndex::NoPenUse)
+                    renderer.endImage();  // a flash left open ends here, as before any gap
+                else
+                    placePenFor(renderer, unit);
+                runFrom = from;
+            }
+            paintedTo = std::min<std::size_t>(last, unit.last);
         }
+        pass.paint(renderer, runFrom, paintedTo);
     }
 };
 
