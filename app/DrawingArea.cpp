@@ -361,11 +361,16 @@ bool DrawingArea::paintsOnDemand(const DisplayList &list) const
 void DrawingArea::showDrawing(const DisplayList &list, const LayerLook &look, RegionFill fill,
                               const PixelMapping &mapping)
 {
-    if (!index_ || !index_->describes(list, look))
-        index_ = std::make_shared<const ItemIndex>(list, look);
     picture_->image = QImage();
     picture_->composed = QImage();
-    picture_->tiled.show(list, index_, look, fill, mapping, picture_->width(), picture_->height());
+    // The index is made when a part is first painted apart, and kept while
+    // list and look stay.
+    auto index = [this, &list, look] {
+        if (!index_ || !index_->describes(list, look))
+            index_ = std::make_shared<const ItemIndex>(list, look);
+        return index_;
+    };
+    picture_->tiled.show(list, index, look, fill, mapping, picture_->width(), picture_->height());
     picture_->update();
 }
 

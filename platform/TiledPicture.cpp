@@ -1,5 +1,6 @@
 #include "platform/TiledPicture.h"
 
+#include "platform/PiecePainting.h"
 #include "platform/RasterSurface.h"
 #include "view/LayerPainting.h"
 
@@ -34,12 +35,12 @@ TiledPicture::Look TiledPicture::currentLook() const
     return {list_, generation_, underlaySize_, mainSize_, look_, fill_, mapping_, width_, height_};
 }
 
-void TiledPicture::show(const DisplayList &list, std::shared_ptr<const ItemIndex> index, const LayerLook &look,
-                        RegionFill fill, const PixelMapping &mapping, int width, int height)
+void TiledPicture::show(const DisplayList &list, IndexSource index, const LayerLook &look, RegionFill fill,
+                        const PixelMapping &mapping, int width, int height)
 {
     clear();
     list_ = &list;
-    index_ = std::move(index);
+    indexSource_ = std::move(index);
     look_ = look;
     fill_ = fill;
     mapping_ = mapping;
@@ -67,6 +68,7 @@ void TiledPicture::clear()
             forgetOldestDrawing();
     }
     list_ = nullptr;
+    indexSource_ = nullptr;
     index_.reset();
     tiles_.clear();
     width_ = height_ = 0;
@@ -109,6 +111,21 @@ std::vector<std::pair<QRect, const QImage *>> TiledPicture::tilesFor(const QRect
         for (int c = c0; c <= c1; ++c)
             if (tiles_.find(key(c, r)) == tiles_.end())
                 missing.emplace_back(c, r);
+    // Every tile of the picture at once (a fitted picture): painted whole,
+    // in pieces of the list on threads, as a batch picture is.
+    if (missing.size() == std::size_t(c1 + 1) * std::size_t(r1 + 1) && c0 == 0 && r0 == 0 &&
+        (c1 + 1) * TileSize >= width_ && (r1 + 1) * TileSize >= height_) {
+        RasterSurface raster(width_, height_);
+        if (raster.isNull())
+            throw std::bad_alloc();
+        paintInPieces(raster, *list_, look_, fill_, mapping_, threads);
+        const QImage whole = raster.takeImage();
+        for (const auto &[c, r] : missing)
+            tiles_[key(c, r)] = {whole.copy(tileRect(c, r)), clock_};
+        missing.clear();
+    }
+    if (!missing.empty() && !index_)
+        index_ = indexSource_();
     // The missing tiles in row order, cut into one band per thread: each
     // band is painted in one pass over the units that reach it (a unit on
     // a border between tiles is painted once), then cut into its tiles.

@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -31,7 +32,10 @@ public:
     // before are kept a while (with those of a few before it): drawn again
     // as it was (a redraw, back to the fit) it needs no painting. The list
     // must outlive the tiled picture.
-    void show(const DisplayList &list, std::shared_ptr<const ItemIndex> index, const LayerLook &look, RegionFill fill,
+    // The index is asked for when a part of the picture is first painted
+    // apart (a picture seen whole at once needs none).
+    using IndexSource = std::function<std::shared_ptr<const ItemIndex>()>;
+    void show(const DisplayList &list, IndexSource index, const LayerLook &look, RegionFill fill,
               const PixelMapping &mapping, int width, int height);
     // Nothing shown; the drawing's tiles are kept as those of one before.
     void clear();
@@ -84,6 +88,7 @@ private:
     };
 
     const DisplayList *list_ = nullptr;
+    IndexSource indexSource_;
     std::shared_ptr<const ItemIndex> index_;
     LayerLook look_;
     RegionFill fill_ = RegionFill::Solid;

@@ -49,7 +49,8 @@ void expectTilesPaintTheWhole(const DisplayList &list, const LayerLook &look, Re
 {
     const QImage whole = wholePicture(list, look, fill, map, w, h);
     TiledPicture tiled;
-    tiled.show(list, std::make_shared<const ItemIndex>(list, look), look, fill, map, w, h);
+    tiled.show(
+        list, [&] { return std::make_shared<const ItemIndex>(list, look); }, look, fill, map, w, h);
     const QRect parts[] = {{0, 0, w, h}, {100, 37, 300, 211}, {w - 301, h - 199, 301, 199}, {255, 255, 2, 2}};
     for (const QRect &r : parts) {
         const QRect cut = r.intersected(QRect(0, 0, w, h));
