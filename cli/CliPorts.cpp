@@ -2,8 +2,10 @@
 #include "core/Messages.h"
 #include "core/SettingsFile.h"
 
+#ifdef KORVANE_CLI_PICTURES
 #include <QString>
 #include <QtGlobal>
+#endif
 
 #include <iostream>
 #include <unistd.h>
@@ -80,6 +82,7 @@ private:
 
 }  // namespace
 
+#ifdef KORVANE_CLI_PICTURES
 void dropRuntimeFolderWarning()
 {
     static const QtMessageHandler previous =
@@ -92,6 +95,7 @@ void dropRuntimeFolderWarning()
                 std::cerr << text.toStdString() << '\n';
         });
 }
+#endif
 
 void loadSettingsFor(const std::string &path, Settings &settings, Prompter &prompter)
 {

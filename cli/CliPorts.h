@@ -35,7 +35,9 @@ std::string currentDirectory();
 // Qt warns on standard error when the session has no runtime folder, which
 // a batch run on a server often lacks and never needs: that warning is left
 // out, every other message of Qt still shows.
+#ifdef KORVANE_CLI_PICTURES
 void dropRuntimeFolderWarning();
+#endif
 
 // Reads the settings file as the program does at start-up; what the reading
 // reports is preceded by the file's path, since a batch run has no window

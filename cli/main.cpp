@@ -102,6 +102,24 @@ int runSettings(const std::vector<std::string> &args)
     return prompter.errorCount() == 0 ? 0 : 1;
 }
 
+#ifdef KORVANE_CLI_PICTURE_PROGRAM
+// The picture commands run in the program beside this one, which links Qt:
+// this one starts without it. Returns only when that program cannot run.
+int runPictureProgram(char **argv)
+{
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    self.resize(length > 0 ? std::size_t(length) : 0);
+    const std::size_t slash = self.rfind('/');
+    const std::string program =
+        (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/" + KORVANE_CLI_PICTURE_PROGRAM;
+    std::fflush(stdout);
+    execv(program.c_str(), argv);
+    std::cerr << msg::TitleError << ": 画像を扱うプログラム " << program << " を起動できません\n";
+    return 1;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -134,6 +152,10 @@ int main(int argc, char **argv)
             return cli::runCreate(args);
         if (command == "list")
             return cli::runList(args);
+#ifdef KORVANE_CLI_PICTURE_PROGRAM
+        if (command == "load" || command == "render" || command == "print" || command == "drill-format")
+            return runPictureProgram(argv);
+#endif
 #ifdef KORVANE_CLI_PICTURES
         if (command == "load")
             return cli::runLoad(args);
