@@ -883,6 +883,10 @@ DrillLoadOutcome loadDrillFiles(DrillLoadContext &ctx, std::vector<DrillLoadFile
         return outcome;
     }
     doc.startLoad();
+    // A drill file is never a negative image, whatever its slot held before.
+    for (const DrillLoadFile &f : files)
+        if (f.layer >= 1 && f.layer <= LayerCount)
+            doc.layers.slot(f.layer).negative = false;
     auto failed = [&](const DrillLoadFile &f, const KorvaneError &e) {
         // The file is named on the line before the platform's text.
         ctx.prompter.error(fileNameOf(f.path) + "\n" + e.text());
