@@ -1105,6 +1105,14 @@ int lineAt(std::string_view bytes, std::size_t offset)
     return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
 
+std::vector<std::string> GerberFileReader::notesOf(const std::string &fileName, std::string_view bytes) const
+{
+    std::vector<std::string> lines;
+    for (const Note &n : notes_)
+        lines.push_back(gerbermsg::noteAt(fileName, lineAt(bytes, n.offset), n.text));
+    return lines;
+}
+
 void GerberFileReader::processMacroBodyLine(const std::string &raw)
 {
     std::string line = joinedLine_ + std::string(trimBlanks(raw));
@@ -1457,8 +1465,8 @@ GerberLoadOutcome loadGerberFiles(GerberLoadContext &ctx, std::vector<GerberLoad
             }
             if (toEnd)
                 reader.finish();
-            for (const GerberFileReader::Note &n : reader.notes())
-                outcome.notes.push_back(gerbermsg::noteAt(fileNameOf(f.path), lineAt(all, n.offset), n.text));
+            for (std::string &note : reader.notesOf(fileNameOf(f.path), all))
+                outcome.notes.push_back(std::move(note));
             if (reader.stopped()) {
                 outcome.layersStopped.push_back(f.layer);
             } else {

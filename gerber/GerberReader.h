@@ -74,6 +74,8 @@ public:
         std::string text;
     };
     const std::vector<Note> &notes() const { return notes_; }
+    // The notes as "file line: text", the lines counted in the file's bytes.
+    std::vector<std::string> notesOf(const std::string &fileName, std::string_view bytes) const;
 
 private:
     enum class State { Normal, Number, Comment, Parameter, AfterCr, AfterCrLf, AfterLf };

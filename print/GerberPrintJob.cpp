@@ -2,6 +2,7 @@
 #include "core/Document.h"
 #include "core/Encoding.h"
 #include "core/Errors.h"
+#include "core/MappedFile.h"
 #include "core/Numbers.h"
 #include "core/TextFile.h"
 #include "gerber/ApertureMacros.h"
@@ -520,6 +521,21 @@ public:
 
     GerberPrintOutcome run()
     {
+        GerberPrintOutcome outcome = printJob();
+        // The notes stay in the status bar after the print, as after a load.
+        if (!notes_.empty()) {
+            std::string text;
+            for (const std::string &note : notes_)
+                text += (text.empty() ? "" : " / ") + note;
+            ctx_.status.setStatus(text);
+        }
+        outcome.notes = notes_;
+        return outcome;
+    }
+
+private:
+    GerberPrintOutcome printJob()
+    {
         GerberPrintOutcome outcome;
         if (!ctx_.device.choosePrinter())
             return outcome;
@@ -543,7 +559,6 @@ public:
         return outcome;
     }
 
-private:
     const std::string &cell(int row, int column) const { return grid_.cell(row, column); }
 
     void printRows()
@@ -721,7 +736,20 @@ private:
         if (ctx_.progress.cancelRequested())
             return false;
         reader.finish();
+        keepNotes(reader, path);
         return !reader.stopped();
+    }
+
+    // What a file holds that the print cannot draw exactly, once per file
+    // however many sheets draw it.
+    void keepNotes(const GerberFileReader &reader, const std::string &path)
+    {
+        if (reader.notes().empty())
+            return;
+        const MappedFile file(path);
+        for (std::string &note : reader.notesOf(fileNameOf(path), file.bytes()))
+            if (std::find(notes_.begin(), notes_.end(), note) == notes_.end())
+                notes_.push_back(std::move(note));
     }
 
     // Fixes scale, orientation and position for every sheet from the files'
@@ -816,6 +844,7 @@ private:
     Colour fontColour_ = colours::White;
     int printed_ = 0;
     int abandoned_ = 0;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "support/FakePorts.h"
 #include "support/TempDir.h"
 
+#include "gerber/GerberTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -360,6 +362,22 @@ TEST(GerberPrintJobTest, DCodeQuestionAnsweredNoAbandonsTheSheet)
     EXPECT_EQ(texts[0], "アパーチャ(D99)がセットされていません。処理を続行しますか？");
     EXPECT_EQ(texts[1], "アパーチャ(D98)がセットされていません。処理を続行しますか？");
     EXPECT_EQ(texts[2], printmsg::GerberPrintFinished);
+}
+
+// What the print cannot draw exactly is named with the file and line, once
+// per file however many sheets draw it, and stays in the status bar.
+TEST(GerberPrintJobTest, WhatIsNotDrawnExactlyIsNamedOnce)
+{
+    PrintJobFixture f;
+    f.put(1, "a.gbr", board(10, 10, "%LMX*%\nX2000Y2000D03*\n"));
+    f.put(2, "b.gbr", board(20, 20));
+    f.grid.cell(2, gridcol::sign(0)) = gridval::Plus;  // row 2 draws row 1's file again
+    f.grid.cell(2, gridcol::row(0)) = " 1";
+    GerberPrintOutcome out = f.print();
+    EXPECT_EQ(out.sheetsPrinted, 2);
+    const std::string note = gerbermsg::noteAt("a.gbr", 10, gerbermsg::unknownParameter("LM"));
+    EXPECT_EQ(out.notes, std::vector<std::string>{note});
+    EXPECT_EQ(f.status.status, note);
 }
 
 TEST(GerberPrintJobTest, ImagePolarityOfTheSmallestFile)
