@@ -80,6 +80,9 @@ public:
     void setI(double) override {}
     void setJ(double) override {}
     void setClearPolarity(bool) override {}
+    // A hole stands at the flash's centre whatever the aperture's mirror,
+    // rotation or scale.
+    bool setApertureTransform(bool, bool, double, double) override { return true; }
     void executeBlock() override
     {
         if (dMode_ == 3)

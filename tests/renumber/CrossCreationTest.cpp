@@ -114,10 +114,12 @@ TEST(GerberToDrill, WhatIsNotReadExactlyIsNamed)
     CrossCreationContext ctx = c.context();
     StringSink out;
     c.report = {"/in/pads.gbr", "/out/pads.drl", {}};
-    createDrillFromGerber(ctx, c.table, "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,1*%\n%LMX*%\nD10*X1000Y1000D03*M02*\n", out,
+    // A mirrored aperture changes no hole; a scaled image moves every one.
+    createDrillFromGerber(ctx, c.table,
+                          "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,1*%\n%LMX*%\n%SFA2B2*%\nD10*X1000Y1000D03*M02*\n", out,
                           c.report);
     EXPECT_EQ(c.prompter.texts(),
-              std::vector<std::string>{gerbermsg::noteAt("pads.gbr", 4, gerbermsg::unknownParameter("LM"))});
+              std::vector<std::string>{gerbermsg::noteAt("pads.gbr", 5, gerbermsg::unknownParameter("SF"))});
     EXPECT_EQ(c.rows(), (Rows{"D10 T01 1"}));
 }
 
