@@ -306,7 +306,8 @@ PreScanResult preScanGerber(std::string_view bytes, GerberInFormat &format)
         bool set = false;
         double value = 0;
     } pendingX, pendingY, moveX, moveY;
-    int operation = 2;  // modal, as in the main pass
+    int operation = 2;              // modal, as in the main pass
+    bool operationInBlock = false;  // "D03*" alone flashes at the point moved to
     auto commit = [&](Pending &x, Pending &y) {
         if (x.set)
             widen(r.minX, r.maxX, xSeen, x.value);
@@ -322,12 +323,16 @@ PreScanResult preScanGerber(std::string_view bytes, GerberInFormat &format)
             value = std::min(value * 10 + (bytes[end] - '0'), 1000);
             ++end;
         }
-        if (value >= 1 && value <= 3 && end - at <= 4)  // D1 to D003
+        if (value >= 1 && value <= 3 && end - at <= 4) {  // D1 to D003
             operation = value;
+            operationInBlock = true;
+        }
         return end;
     };
     auto endBlock = [&]() {
-        if (!pendingX.set && !pendingY.set)
+        const bool executes = operationInBlock || pendingX.set || pendingY.set;
+        operationInBlock = false;
+        if (!executes)
             return;
         if (operation == 2) {
             moveX = pendingX.set ? pendingX : moveX;
@@ -335,9 +340,13 @@ PreScanResult preScanGerber(std::string_view bytes, GerberInFormat &format)
             pendingX.set = pendingY.set = false;
             return;
         }
-        if (operation == 1)
-            commit(moveX, moveY);
-        moveX.set = moveY.set = false;
+        // A draw starts at the point moved to; a flash stands there on each
+        // axis its block leaves out.
+        if (operation == 3) {
+            moveX.set = moveX.set && !pendingX.set;
+            moveY.set = moveY.set && !pendingY.set;
+        }
+        commit(moveX, moveY);
         commit(pendingX, pendingY);
     };
     while (i < n) {
