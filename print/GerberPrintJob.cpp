@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/TextFile.h"
 #include "gerber/ApertureMacros.h"
+#include "gerber/ArcGeometry.h"
 #include "gerber/GerberBlockSink.h"
 #include "gerber/GerberExpansion.h"
 #include "gerber/GerberInterpreter.h"
@@ -182,22 +183,7 @@ private:
         const Point from = previous_, to = current_;
         if (!quarter)
             return {from.x + i_, from.y + j_};
-        const double I = std::abs(i_), J = std::abs(j_);
-        const double fy = -from.y;
-        const double dx = to.x - from.x, dy = -(to.y - from.y);
-        Point c;
-        if (J == 0)
-            c = {dx >= 0 ? from.x + I : from.x - I, fy};
-        else if (I == 0)
-            c = {from.x, dy > 0 ? fy + J : fy - J};
-        else if (dx > 0 && dy > 0)
-            c = clockwise ? Point{from.x - I, fy + J} : Point{from.x + I, fy - J};
-        else if (dx > 0 && dy < 0)
-            c = clockwise ? Point{from.x + I, fy + J} : Point{from.x - I, fy - J};
-        else if (dx < 0 && dy > 0)
-            c = clockwise ? Point{from.x - I, fy - J} : Point{from.x + I, fy + J};
-        else
-            c = clockwise ? Point{from.x + I, fy - J} : Point{from.x - I, fy + J};
+        const Point c = quarterCircleCentre({from.x, -from.y}, {to.x, -to.y}, i_, j_, clockwise);
         return {c.x, -c.y};
     }
 
@@ -233,33 +219,12 @@ private:
     // either side of the sheet.
     void arcIntoRegion(Point centre, double radius, bool clockwise, bool fullCircle, bool same)
     {
-        const double twoPi = 2 * std::numbers::pi;
         const double a0 = std::atan2(previous_.y - centre.y, previous_.x - centre.x);
         const double a1 = std::atan2(current_.y - centre.y, current_.x - centre.x);
-        double sweep = a1 - a0;
-        if (clockwise) {
-            while (sweep >= 0)
-                sweep -= twoPi;
-        } else {
-            while (sweep <= 0)
-                sweep += twoPi;
-        }
-        if (same)
-            sweep = fullCircle ? (clockwise ? -twoPi : twoPi) : 0;
-        if (!fullCircle && std::abs(sweep) > std::numbers::pi / 2 + 1e-9) {
-            sweep = clockwise ? sweep + twoPi : sweep - twoPi;
-            if (std::abs(sweep) > std::numbers::pi / 2 + 1e-9)
-                sweep = 0;
-        }
+        const double sweep = arcSweep(a0, a1, same, clockwise, fullCircle);
         const double dotMm = std::min(map_.geometry().dotWidthMm, map_.geometry().dotHeightMm) /
                              std::max(1e-9, double(map_.placement().scale));
-        const double tolerance = dotMm / 2;
-        int segments = 1;
-        if (radius > tolerance) {
-            double step = 2 * std::acos(1 - tolerance / radius);
-            if (std::isfinite(step) && step > 0)
-                segments = static_cast<int>(std::clamp(std::ceil(std::abs(sweep) / step), 1.0, 20000.0));
-        }
+        const int segments = arcPieces(radius, sweep, dotMm / 2, 20000);
         for (int k = 1; k < segments; ++k) {
             double a = a0 + sweep * k / segments;
             regionVertex({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
