@@ -24,13 +24,11 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
 constexpr const char *ReadingSuffix = "を読込中．．．";
 constexpr std::size_t HeaderBytes = std::size_t{64} * 1024;
 // Tool numbers above this are not tools but damaged words.
 constexpr int MaxToolNumber = 99999;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNumberChar(char c) { return isDigit(c) || c == '-' || c == '.'; }
 
 int digitCount(const std::string &text, int low, int high, const char *what)

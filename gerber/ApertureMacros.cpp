@@ -15,7 +15,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
 // Far more vertices than any real outline; a damaged count never makes
 // the reader allocate or loop without end.
 constexpr long MaxOutlinePoints = 100000;

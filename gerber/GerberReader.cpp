@@ -59,10 +59,7 @@ const char *digitRun(const char *q, std::ptrdiff_t limit, std::int64_t &value)
     return q;
 }
 
-constexpr double InchToMm = 25.4;
 constexpr size_t ChunkSize = size_t(1) << 20;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int digitCount(const std::string &text)
 {

@@ -14,8 +14,6 @@
 namespace korvane {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 constexpr std::size_t ReadChunk = 1 << 16;
 
 template <class Scanner>

@@ -22,7 +22,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
 constexpr std::size_t ReadBlock = 4097;
 // The drawing pass looks at the cancel button this often (bytes).
 constexpr std::size_t CancelSlice = 64;

@@ -23,10 +23,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The report rows: each lookup opens a row; hits count for the row opened
 // last, those before the first lookup for the first row.
 class ReportCounter {
