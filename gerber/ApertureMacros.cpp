@@ -553,6 +553,4 @@ void flashMacro(const ItemOutput &out, const MacroLibrary &library, const MacroF
     }
 }
 
-const std::string &macroName(const MacroLibrary &library, int nameLine) { return library.line(nameLine); }
-
 }  // namespace korvane

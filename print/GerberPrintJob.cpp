@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 #include "core/Errors.h"
 #include "core/MappedFile.h"
+#include "core/Messages.h"
 #include "core/Numbers.h"
 #include "core/TextFile.h"
 #include "gerber/ApertureMacros.h"
@@ -616,7 +617,7 @@ private:
                 pageOpen = true;
                 DrawingSurface *page = ctx_.device.page();
                 if (!page)
-                    throw KorvaneError("プリンタに出力できません");
+                    throw KorvaneError(msg::PrinterNotReady);
                 page->setCopyMode();
                 page->setBrush(sheet.colours.draw, BrushStyle::Solid);
                 page->setPen(sheet.colours.pen, 1);
