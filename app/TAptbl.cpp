@@ -5,6 +5,7 @@
 #include "gerber/ApertureCommands.h"
 #include "gerber/ApertureList.h"
 #include "gerber/ApertureTexts.h"
+#include "platform/QtText.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace korvane {
-namespace {
-
-QString q(const char *s) { return QString::fromUtf8(s); }
-QString q(const std::string &s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 ApertureTableModel::ApertureTableModel(const ApertureTable &table, QObject *parent)
     : QAbstractTableModel(parent), table_(table)

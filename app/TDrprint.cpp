@@ -4,6 +4,7 @@
 #include "app/TNinFormat.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "platform/QtText.h"
 #include "print/PrintTexts.h"
 
 #include <QCheckBox>
@@ -19,8 +20,6 @@
 
 namespace korvane {
 namespace {
-
-QString q(const char *text) { return QString::fromUtf8(text); }
 
 // Digits, ".", "-" (and the editing keys, which a validator never sees).
 QLineEdit *numberField(const QString &text, const QString &name, QWidget *parent)

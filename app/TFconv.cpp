@@ -1,5 +1,6 @@
 #include "app/TFconv.h"
 #include "convert/ConvertTexts.h"
+#include "platform/QtText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,8 +9,6 @@
 #include <QPushButton>
 
 namespace korvane {
-
-static QString q(const char *s) { return QString::fromUtf8(s); }
 
 TFconv::TFconv(ConversionResources resources, DialogPorts ports, QDialog &gerberIn, QDialog &gerberOut,
                QDialog &drillIn, QDialog &drillOut, QWidget *parent)

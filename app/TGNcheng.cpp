@@ -7,6 +7,7 @@
 #include "core/Encoding.h"
 #include "core/Errors.h"
 #include "core/FileFilters.h"
+#include "platform/QtText.h"
 #include "renumber/CrossTexts.h"
 
 #include <QGridLayout>
@@ -29,8 +30,6 @@ QLineEdit *nameField(const QString &objectName, QWidget *parent)
     field->setReadOnly(true);
     return field;
 }
-
-QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
@@ -67,11 +66,11 @@ TGNcheng::TGNcheng(Settings &settings, const ApertureTable &apertures, const Mac
     tableNameField_ = nameField("tableNameField", this);
     sourceNameField_ = nameField("sourceNameField", this);
     targetNameField_ = nameField("targetNameField", this);
-    names->addWidget(new QLabel(text(crossmsg::LabelTableFile), this), 0, 0);
+    names->addWidget(new QLabel(q(crossmsg::LabelTableFile), this), 0, 0);
     names->addWidget(tableNameField_, 1, 0);
-    names->addWidget(new QLabel(text(crossmsg::LabelSource), this), 2, 0);
+    names->addWidget(new QLabel(q(crossmsg::LabelSource), this), 2, 0);
     names->addWidget(sourceNameField_, 3, 0);
-    names->addWidget(new QLabel(text(crossmsg::LabelTarget), this), 4, 0);
+    names->addWidget(new QLabel(q(crossmsg::LabelTarget), this), 4, 0);
     names->addWidget(targetNameField_, 5, 0);
     side->addLayout(names);
     auto button = [&](const QString &caption, const char *objectName) {
@@ -109,10 +108,10 @@ void TGNcheng::prepare(CreationDirection direction)
 {
     direction_ = direction;
     bool toDrill = direction == CreationDirection::GerberToDrill;
-    setWindowTitle(text(toDrill ? crossmsg::TitleGerberToDrill : crossmsg::TitleDrillToGerber));
-    grid_->setHorizontalHeaderLabels({text(crossmsg::ColumnNumber),
-                                      text(toDrill ? crossmsg::ColumnDcode : crossmsg::ColumnTool),
-                                      text(toDrill ? crossmsg::ColumnTool : crossmsg::ColumnDcode)});
+    setWindowTitle(q(toDrill ? crossmsg::TitleGerberToDrill : crossmsg::TitleDrillToGerber));
+    grid_->setHorizontalHeaderLabels({q(crossmsg::ColumnNumber),
+                                      q(toDrill ? crossmsg::ColumnDcode : crossmsg::ColumnTool),
+                                      q(toDrill ? crossmsg::ColumnTool : crossmsg::ColumnDcode)});
     for (int r = 0; r < CreationTableRows; ++r)
         grid_->item(r, 0)->setText(QString::number(r + 1));
     // The Gerber output format offers its aperture table only for RS-274D

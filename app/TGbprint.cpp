@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "platform/QtColour.h"
+#include "platform/QtText.h"
 #include "print/PrintTexts.h"
 
 #include <QApplication>
@@ -25,9 +26,6 @@
 
 namespace korvane {
 namespace {
-
-QString q(const char *text) { return QString::fromUtf8(text); }
-QString q(const std::string &text) { return QString::fromStdString(text); }
 
 // The small pick list of a grid column: a press on an entry or Enter takes
 // it; Esc, or Enter and presses with nothing selected, close without one.

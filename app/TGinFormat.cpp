@@ -1,6 +1,7 @@
 #include "app/TGinFormat.h"
 #include "app/FormWidgets.h"
 #include "core/FormatTexts.h"
+#include "platform/QtText.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -10,8 +11,6 @@
 namespace korvane {
 
 namespace t = formattext;
-
-static QString q(const char *s) { return QString::fromUtf8(s); }
 
 TGinFormat::TGinFormat(GerberInFormat &format, QWidget *parent) : QDialog(parent), format_(format)
 {

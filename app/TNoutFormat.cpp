@@ -2,6 +2,7 @@
 #include "app/FormWidgets.h"
 #include "core/FormatTexts.h"
 #include "core/ParameterFile.h"
+#include "platform/QtText.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,8 +15,6 @@
 namespace korvane {
 
 namespace t = formattext;
-
-static QString q(const char *s) { return QString::fromUtf8(s); }
 
 TNoutFormat::TNoutFormat(DrillOutFormat &format, DialogPorts ports, QWidget *parent)
     : QDialog(parent), format_(format), ports_(ports)

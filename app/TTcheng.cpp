@@ -1,5 +1,6 @@
 #include "app/TTcheng.h"
 #include "core/Encoding.h"
+#include "platform/QtText.h"
 #include "renumber/RenumberTexts.h"
 
 #include <QFormLayout>
@@ -16,9 +17,6 @@
 namespace korvane {
 
 namespace rm = renumbermsg;
-
-static QString q(const char *s) { return QString::fromUtf8(s); }
-static QString q(const std::string &s) { return QString::fromStdString(s); }
 
 void setChangeGridColumns(QTableWidget *grid)
 {

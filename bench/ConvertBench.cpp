@@ -232,7 +232,7 @@ void BM_DrillToIncremental(benchmark::State &state)
         out.toolChange = "z*M05*";
         out.hitCommand = "G81d*";
         out.endCommand = "zM30*";
-        DrillWriteContext ctx{in, out, ConversionMode::Drill};
+        DrillWriteContext ctx{in, out, ConversionMode::Drill, {}};
         writeDrillFile(ctx, input, output);
     }
     std::ifstream f(input, std::ios::binary | std::ios::ate);

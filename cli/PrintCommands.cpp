@@ -231,6 +231,8 @@ int printGerber(const std::vector<std::string> &args)
     SilentProgress progress;
     GerberPrintContext context{grid, print, table, library, settings.gerberIn, prompter, status, progress, pdf.device};
     GerberPrintOutcome outcome = runGerberPrint(context);
+    for (const std::string &note : outcome.notes)
+        std::cerr << note << "\n";
     if (!pdf.commit(outcome.sheetsPrinted > 0))
         return 1;
     std::cout << options.out << ": " << outcome.sheetsPrinted << " シート (スケール "

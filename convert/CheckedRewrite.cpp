@@ -16,8 +16,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
-
 class QuietPrompter : public Prompter {
 public:
     Answer show(MessageKind kind, const std::string &text, Buttons buttons) override

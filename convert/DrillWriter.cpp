@@ -16,8 +16,6 @@ constexpr size_t ChunkSize = 1 << 16;
 // A template's "s" count beyond this is a typing error, not a layout.
 constexpr long MaxBlanks = 10000;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string compile(const std::string &text, const std::string &eob)
 {
     std::string out;

@@ -16,13 +16,10 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
 constexpr size_t ChunkSize = 1 << 16;
 // Output bytes are gathered into pieces of about this size for the sink.
 constexpr size_t OutputPiece = 1 << 16;
 constexpr const char *CrLf = "\r\n";
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isCoordinateLetter(char c) { return c == 'X' || c == 'Y' || c == 'I' || c == 'J'; }
 

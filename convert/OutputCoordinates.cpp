@@ -11,8 +11,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
-
 constexpr double PowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 double offsetOf(const std::string &text)

@@ -468,8 +468,10 @@ void Document::clearDocument()
     gerberLoaded = 0;
     drillLoaded = 0;
     keepExisting = 0;
-    for (int n = 1; n <= LayerCount; ++n)
+    for (int n = 1; n <= LayerCount; ++n) {
         layers.slot(n).pendingPath.clear();
+        layers.slot(n).negative = false;  // a negative image goes with its file's items
+    }
     extentX = 0;
     extentY = 0;
 }
@@ -477,6 +479,8 @@ void Document::clearDocument()
 void Document::discardForNewLoad()
 {
     displayList.discard();
+    for (int n = 1; n <= LayerCount; ++n)
+        layers.slot(n).negative = false;
     extentX = 0;
     extentY = 0;
     keepExisting = 0;

@@ -1,4 +1,5 @@
 #include "core/FileMessageMemory.h"
+#include "core/Numbers.h"
 
 namespace korvane {
 namespace {
@@ -12,8 +13,6 @@ std::string keyOf(MessageKind kind, Buttons buttons, std::string_view text)
     key += text;
     return key;
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -15,6 +15,9 @@ inline constexpr const char *DiskFull = "ディスクがいっぱいです";
 inline constexpr const char *ReadPastEnd = "ファイルの終わりを越えて読み込みました";
 inline constexpr const char *IoErrorNumber = "入出力エラー %s";
 
+// A printer that cannot start or take a document.
+inline constexpr const char *PrinterNotReady = "プリンタに出力できません";
+
 // Platform conversion errors.
 inline constexpr const char *NotAnInteger = "'%s' は整数ではありません";
 inline constexpr const char *NotAReal = "'%s' は浮動小数点数ではありません";

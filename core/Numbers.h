@@ -7,6 +7,13 @@
 
 namespace korvane {
 
+// Millimetres in an inch.
+inline constexpr double InchToMm = 25.4;
+
+// An ASCII decimal digit (what every file reader means by a digit, whatever
+// the locale).
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The shortest decimal form with at most 15 significant digits: "0.25",
 // "-12.5", "100", "0"; magnitudes below 0.00001 or with more than 15 integer
 // digits in exponent form: "1E-6", "2E20", "-1.5E-7".

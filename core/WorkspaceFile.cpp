@@ -364,6 +364,20 @@ private:
     bool ended_ = false;
 };
 
+// "IPNEG" followed by slot numbers; anything else after the 0 is not this
+// line, and a number out of 1..15 is skipped like a layer line's would be.
+void readNegativeSlots(std::string_view rest, WorkspaceData &data)
+{
+    Fields fields(rest);
+    if (fields.next() != wsmsg::NegativeSlotsKey)
+        return;
+    while (!fields.rest().empty()) {
+        const std::int32_t n = intField(fields.next());
+        if (n >= 1 && n <= LayerCount)
+            data.negativeSlots.push_back(n);
+    }
+}
+
 void readHeaderLine(std::string_view line, WorkspaceData &data)
 {
     Fields fields(line);
@@ -374,6 +388,7 @@ void readHeaderLine(std::string_view line, WorkspaceData &data)
             data.gerberData = true;
         if (kind == "1" || kind == "2")
             data.drillData = true;
+        readNegativeSlots(kind, data);
     } else if (n >= 1 && n <= LayerCount) {
         WorkspaceLayer layer;
         layer.slot = n;
@@ -484,6 +499,21 @@ DisplayItem readItemLine(std::string_view line, LineEnds &ends)
 
 namespace {
 
+// "0 IPNEG" and the negative slots, when there are any.
+void appendNegativeSlots(std::string &out, const LayerTable &layers)
+{
+    bool any = false;
+    for (int n = 1; n <= LayerCount; ++n) {
+        if (!layers.slot(n).negative)
+            continue;
+        out += any ? " " : std::string("0 ") + wsmsg::NegativeSlotsKey + " ";
+        out += std::to_string(n);
+        any = true;
+    }
+    if (any)
+        out += "\r\n";
+}
+
 // The file's bytes handed to `put` in pieces of about 64 KB, so a large
 // drawing is written as it is formatted, never held whole.
 template <class Put>
@@ -507,6 +537,7 @@ void emitWorkspace(const Document &doc, Put &&put)
         out += nameBytes(slot.fileName);
         out += "\r\n";
     }
+    appendNegativeSlots(out, doc.layers);
     out += wsmsg::EndMarker;
     out += "\r\n";
     appendReal(out, doc.minX);
@@ -620,7 +651,10 @@ bool applyWorkspace(WorkspaceData &&data, Document &doc)
         slot.loadedPath.clear();
         slot.fileName.clear();
         slot.fileKind.clear();
+        slot.negative = false;
     }
+    for (int n : data.negativeSlots)
+        doc.layers.slot(n).negative = true;
     // The workspace's slots count as loaded, so that the next Gerber or
     // drill load adds to this drawing as to any other (and asks before it
     // replaces a slot); they name no file that could be read again.

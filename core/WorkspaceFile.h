@@ -26,6 +26,10 @@ inline constexpr const char *SavingSuffix = "を保存中．．．";
 inline constexpr const char *LoadingSuffix = "を読込中．．．";
 inline constexpr const char *ClearAllQuestion = "全てのデータを消去して初期化しますか？";
 inline constexpr const char *EndMarker = "**end**";
+// Starts the data kind line's companion that lists the slots whose file
+// declared a negative image ("0 IPNEG 2 5"). A reader that knows only the
+// data kind texts ignores it, so older files and older readers still agree.
+inline constexpr const char *NegativeSlotsKey = "IPNEG";
 }  // namespace wsmsg
 
 // One layer line: slot n's colour and the file name the layer table shows.
@@ -41,6 +45,7 @@ struct WorkspaceData {
     bool gerberData = false;
     bool drillData = false;
     std::vector<WorkspaceLayer> layers;  // in file order
+    std::vector<int> negativeSlots;      // slots drawn as negative images
     bool headerRead = false;             // "**end**" and both extent lines were read
     double minX = 0, minY = 0, extentX = 0, extentY = 0;
     DisplayList items;  // every item in the main sequence, in file order

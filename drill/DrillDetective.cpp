@@ -1,5 +1,6 @@
 #include "drill/DrillDetective.h"
 #include "core/Errors.h"
+#include "core/Numbers.h"
 #include "drill/DrillHeader.h"
 #include "drill/DrillReader.h"
 
@@ -117,7 +118,7 @@ DrillPlausibility drillPlausibility(std::string_view bytes, const DrillInFormat 
     if (list.holes.empty())
         return p;
     // Diameters are written in the file's unit.
-    const double unit = format.unit == LengthUnit::Inch ? 25.4 : 1.0;
+    const double unit = format.unit == LengthUnit::Inch ? InchToMm : 1.0;
     for (auto &h : list.holes)
         h.diameter *= unit;
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;

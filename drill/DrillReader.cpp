@@ -24,13 +24,11 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
 constexpr const char *ReadingSuffix = "を読込中．．．";
 constexpr std::size_t HeaderBytes = std::size_t{64} * 1024;
 // Tool numbers above this are not tools but damaged words.
 constexpr int MaxToolNumber = 99999;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNumberChar(char c) { return isDigit(c) || c == '-' || c == '.'; }
 
 int digitCount(const std::string &text, int low, int high, const char *what)
@@ -863,191 +861,255 @@ std::vector<DrillLoadFile> pendingDrillFiles(const LayerTable &layers)
     return files;
 }
 
-DrillLoadOutcome loadDrillFiles(DrillLoadContext &ctx, std::vector<DrillLoadFile> files)
-{
-    DrillLoadOutcome outcome;
-    std::stable_sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.layer < b.layer; });
-    if (files.empty()) {
-        outcome.end = DrillLoadOutcome::End::NothingToRead;
-        return outcome;
-    }
-    BusyGuard busy(ctx.status);
-    Document &doc = ctx.document;
-    const DrillInFormat set = ctx.format;
-    DrillNumberRules rules;
-    try {
-        rules = drillNumberRules(set);
-    } catch (const KorvaneError &e) {
-        ctx.prompter.error(e.text());
-        outcome.end = DrillLoadOutcome::End::FormatRefused;
-        return outcome;
-    }
-    doc.startLoad();
-    auto failed = [&](const DrillLoadFile &f, const KorvaneError &e) {
-        // The file is named on the line before the platform's text.
-        ctx.prompter.error(fileNameOf(f.path) + "\n" + e.text());
-        outcome.layersFailed.push_back(f.layer);
-    };
+namespace {
 
-    // Each file is read by what its header declares, the rest as set.
+// One drill load: the format check, an extents pass over every file (each
+// by the format its header declares or the detective settles), the
+// document's extents, then the marks pass.
+class DrillLoadRun {
+public:
+    DrillLoadRun(DrillLoadContext &ctx, std::vector<DrillLoadFile> files)
+        : ctx_(ctx), doc_(ctx.document), set_(ctx.format), files_(std::move(files))
+    {
+        std::stable_sort(files_.begin(), files_.end(), [](const auto &a, const auto &b) { return a.layer < b.layer; });
+    }
+
+    DrillLoadOutcome run()
+    {
+        if (files_.empty()) {
+            outcome_.end = DrillLoadOutcome::End::NothingToRead;
+            return outcome_;
+        }
+        BusyGuard busy(ctx_.status);
+        try {
+            rules_ = drillNumberRules(set_);
+        } catch (const KorvaneError &e) {
+            ctx_.prompter.error(e.text());
+            outcome_.end = DrillLoadOutcome::End::FormatRefused;
+            return outcome_;
+        }
+        doc_.startLoad();
+        // A drill file is never a negative image, whatever its slot held before.
+        for (const DrillLoadFile &f : files_)
+            if (f.layer >= 1 && f.layer <= LayerCount)
+                doc_.layers.slot(f.layer).negative = false;
+        takePads();
+        extentsPass();
+        if (!outcome_.declaredFormatNote.empty())
+            outcome_.declaredFormatNote += " で読み込みました";
+        if (!readable_.empty())
+            setExtents();
+        marksPass();
+        std::sort(outcome_.layersFailed.begin(), outcome_.layersFailed.end());
+        return outcome_;
+    }
+
+private:
+    // A file the extents pass could read, with the rules it is read by;
+    // mapped once for the header, the detective, the extents and the marks.
     struct ReadableFile {
         DrillLoadFile file;
         DrillNumberRules rules;
-        // Read once for the header, the detective, the extents and the marks.
         std::shared_ptr<const MappedFile> input;
-    };
-    // The pads the detective ranks formats by: the flashes of a Gerber
-    // drawing the load keeps.
-    std::optional<PadMap> pads;
-    if (ctx.detect && doc.gerberLoaded == 1 && doc.keepExisting == 1) {
-        pads.emplace(doc.displayList);
-        if (pads->empty())
-            pads.reset();
-    }
-    auto rulesOf = [&](const DrillLoadFile &f, std::string_view bytes) {
-        const DrillDeclaredFormat declared =
-            ctx.readHeaders ? readDrillHeader(bytes.substr(0, HeaderBytes)) : DrillDeclaredFormat{};
-        DrillInFormat own = set;
-        applyDeclaredFormat(declared, own);
-        const char *source = declared.any() ? "ファイルの宣言" : nullptr;
-        // A format the file declares completely is read as declared; the
-        // detective only settles what the file leaves open.
-        if (pads && !declared.complete()) {
-            const DrillFormatScore inUse = scoreDrillFormat(bytes, *pads, own);
-            if (!declared.any() || inUse.share() < 0.5) {
-                const std::vector<DrillFormatScore> ranking = rankDrillFormats(bytes, *pads, own, declared);
-                if (!ranking.empty() && detectiveSuggests(inUse, ranking.front()) &&
-                    ctx.prompter.askYesNo(MessageKind::Confirmation, detectiveQuestion(ranking.front()))) {
-                    own = ranking.front().format;
-                    source = "パッドとの照合";
-                }
-            }
-        } else if (ctx.detect && !declared.any()) {
-            // Nothing to compare with and nothing declared: a format under
-            // which the file does not look like a board gives way to the
-            // most plausible one.
-            const DrillPlausibility inUse = drillPlausibility(bytes, own);
-            if (inUse.hits > 0 && inUse.points < FullPlausibility) {
-                const std::vector<DrillPlausibility> ranking = rankByPlausibility(bytes, own);
-                if (!ranking.empty() && ranking.front().points > inUse.points) {
-                    own = ranking.front().format;
-                    source = "推定";
-                }
-            }
-        }
-        if (!source)
-            return rules;
-        DrillNumberRules r = drillNumberRules(own);
-        ctx.format = own;
-        if (!outcome.declaredFormatNote.empty())
-            outcome.declaredFormatNote += "、";
-        outcome.declaredFormatNote += fileNameOf(f.path) + ": " + drillFormatName(own) + "（" + source + "）";
-        return r;
     };
 
-    // Extents pass: the file with the widest X range gives the extents (the
-    // first file always, even a single column of holes).
-    std::vector<ReadableFile> readable;
-    DrillExtentsScanner scanner(rules);
-    DrillRawExtents load;
-    DrillNumberRules loadRules = rules;
-    double widestX = -1;
-    bool decimalSeen = false;
-    for (const DrillLoadFile &f : files) {
-        DrillNumberRules own;
-        std::shared_ptr<const MappedFile> input;
-        try {
-            input = std::make_shared<const MappedFile>(f.path);
-            own = rulesOf(f, input->bytes());
-            scanner.setRules(own);
-            scanner.startFile();
-            scanner.feed(input->bytes());
-            scanner.finish();
-        } catch (const KorvaneError &e) {
-            failed(f, e);
-            outcome.layersUnread.push_back(f.layer);
-            continue;
-        }
-        readable.push_back({f, own, std::move(input)});
-        const DrillRawExtents &e = scanner.extents();
-        decimalSeen = decimalSeen || e.decimalSeen;
-        if (e.maxX - e.minX > widestX) {
-            widestX = e.maxX - e.minX;
-            load = e;
-            loadRules = own;
+    void failed(const DrillLoadFile &f, const KorvaneError &e)
+    {
+        // The file is named on the line before the platform's text.
+        ctx_.prompter.error(fileNameOf(f.path) + "\n" + e.text());
+        outcome_.layersFailed.push_back(f.layer);
+    }
+
+    // The pads the detective ranks formats by: the flashes of a Gerber
+    // drawing the load keeps.
+    void takePads()
+    {
+        if (ctx_.detect && doc_.gerberLoaded == 1 && doc_.keepExisting == 1) {
+            pads_.emplace(doc_.displayList);
+            if (pads_->empty())
+                pads_.reset();
         }
     }
-    if (!outcome.declaredFormatNote.empty())
-        outcome.declaredFormatNote += " で読み込みました";
-    if (!readable.empty()) {
+
+    // The format a file is read by: what its header declares, the rest as
+    // set; what it leaves open settled by the detective where it can be.
+    DrillNumberRules rulesOf(const DrillLoadFile &f, std::string_view bytes)
+    {
+        const DrillDeclaredFormat declared =
+            ctx_.readHeaders ? readDrillHeader(bytes.substr(0, HeaderBytes)) : DrillDeclaredFormat{};
+        DrillInFormat own = set_;
+        applyDeclaredFormat(declared, own);
+        const char *source = declared.any() ? "ファイルの宣言" : nullptr;
+        // A format the file declares completely is read as declared.
+        if (pads_ && !declared.complete()) {
+            if (rankedOverPads(bytes, declared, own))
+                source = "パッドとの照合";
+        } else if (ctx_.detect && !declared.any()) {
+            if (mostPlausible(bytes, own))
+                source = "推定";
+        }
+        if (!source)
+            return rules_;
+        DrillNumberRules r = drillNumberRules(own);
+        ctx_.format = own;
+        if (!outcome_.declaredFormatNote.empty())
+            outcome_.declaredFormatNote += "、";
+        outcome_.declaredFormatNote += fileNameOf(f.path) + ": " + drillFormatName(own) + "（" + source + "）";
+        return r;
+    }
+
+    // Over Gerber pads: a file that declares nothing, or whose hits mostly
+    // miss the pads, is offered the best-ranked format with a question.
+    bool rankedOverPads(std::string_view bytes, const DrillDeclaredFormat &declared, DrillInFormat &own)
+    {
+        const DrillFormatScore inUse = scoreDrillFormat(bytes, *pads_, own);
+        if (declared.any() && inUse.share() >= 0.5)
+            return false;
+        const std::vector<DrillFormatScore> ranking = rankDrillFormats(bytes, *pads_, own, declared);
+        if (ranking.empty() || !detectiveSuggests(inUse, ranking.front()) ||
+            !ctx_.prompter.askYesNo(MessageKind::Confirmation, detectiveQuestion(ranking.front())))
+            return false;
+        own = ranking.front().format;
+        return true;
+    }
+
+    // Nothing to compare with and nothing declared: a format under which the
+    // file does not look like a board gives way to the most plausible one.
+    static bool mostPlausible(std::string_view bytes, DrillInFormat &own)
+    {
+        const DrillPlausibility inUse = drillPlausibility(bytes, own);
+        if (inUse.hits == 0 || inUse.points >= FullPlausibility)
+            return false;
+        const std::vector<DrillPlausibility> ranking = rankByPlausibility(bytes, own);
+        if (ranking.empty() || ranking.front().points <= inUse.points)
+            return false;
+        own = ranking.front().format;
+        return true;
+    }
+
+    // The file with the widest X range gives the extents (the first file
+    // always, even a single column of holes).
+    void extentsPass()
+    {
+        DrillExtentsScanner scanner(rules_);
+        double widestX = -1;
+        loadRules_ = rules_;
+        for (const DrillLoadFile &f : files_) {
+            DrillNumberRules own;
+            std::shared_ptr<const MappedFile> input;
+            try {
+                input = std::make_shared<const MappedFile>(f.path);
+                own = rulesOf(f, input->bytes());
+                scanner.setRules(own);
+                scanner.startFile();
+                scanner.feed(input->bytes());
+                scanner.finish();
+            } catch (const KorvaneError &e) {
+                failed(f, e);
+                outcome_.layersUnread.push_back(f.layer);
+                continue;
+            }
+            readable_.push_back({f, own, std::move(input)});
+            const DrillRawExtents &e = scanner.extents();
+            decimalSeen_ = decimalSeen_ || e.decimalSeen;
+            if (e.maxX - e.minX > widestX) {
+                widestX = e.maxX - e.minX;
+                widest_ = e;
+                loadRules_ = own;
+            }
+        }
+    }
+
+    void setExtents()
+    {
+        DrillRawExtents load = widest_;
         if (load.minX == load.maxX)
             load.minX = 0;
         if (load.minY == load.maxY)
             load.minY = 0;
         auto scaled = [&](double v) {
-            if (!decimalSeen)
-                v /= loadRules.divisor;
-            return loadRules.inch ? v * InchToMm : v;
+            if (!decimalSeen_)
+                v /= loadRules_.divisor;
+            return loadRules_.inch ? v * InchToMm : v;
         };
-        doc.minX = scaled(load.minX);
-        doc.maxX = scaled(load.maxX);
-        doc.minY = scaled(load.minY);
-        doc.maxY = scaled(load.maxY);
+        doc_.minX = scaled(load.minX);
+        doc_.maxX = scaled(load.maxX);
+        doc_.minY = scaled(load.minY);
+        doc_.maxY = scaled(load.maxY);
         // Gerber data stay on the screen only when the load keeps the
         // drawing; after a clear the drill files alone set the view.
-        bool keptGerber = doc.gerberLoaded == 1 && doc.keepExisting == 1;
+        const bool keptGerber = doc_.gerberLoaded == 1 && doc_.keepExisting == 1;
         if (keptGerber) {
-            const Extents &g = doc.gerberExtents;
-            doc.minX = std::min(doc.minX, g.minX);
-            doc.maxX = std::max(doc.maxX, g.maxX);
-            doc.minY = std::min(doc.minY, g.minY);
-            doc.maxY = std::max(doc.maxY, g.maxY);
+            const Extents &g = doc_.gerberExtents;
+            doc_.minX = std::min(doc_.minX, g.minX);
+            doc_.maxX = std::max(doc_.maxX, g.maxX);
+            doc_.minY = std::min(doc_.minY, g.minY);
+            doc_.maxY = std::max(doc_.maxY, g.maxY);
         }
         // The fit takes in every loaded layer: holes beyond the Gerber
         // drawing stay on the screen after Home.
-        const double wider = std::max(doc.extentX, doc.maxX - doc.minX),
-                     taller = std::max(doc.extentY, doc.maxY - doc.minY);
-        outcome.fitScaleDue = !keptGerber || wider > doc.extentX || taller > doc.extentY;
-        doc.extentX = wider;
-        doc.extentY = taller;
-        outcome.extentsSet = true;
-        if (ctx.observer)
-            ctx.observer->extentsSet(outcome.fitScaleDue);
+        const double wider = std::max(doc_.extentX, doc_.maxX - doc_.minX),
+                     taller = std::max(doc_.extentY, doc_.maxY - doc_.minY);
+        outcome_.fitScaleDue = !keptGerber || wider > doc_.extentX || taller > doc_.extentY;
+        doc_.extentX = wider;
+        doc_.extentY = taller;
+        outcome_.extentsSet = true;
+        if (ctx_.observer)
+            ctx_.observer->extentsSet(outcome_.fitScaleDue);
     }
 
-    // Marks pass.
-    MarkAppender appender(doc);
-    DrillFileReader reader(rules, appender);
-    for (const ReadableFile &r : readable) {
-        const DrillLoadFile &f = r.file;
-        const FileMessages fileMessages(ctx.prompter);
-        ctx.status.setStatus(fileNameOf(f.path) + ReadingSuffix);
-        doc.hasData = 1;
-        doc.drillLoaded = 0;
-        appender.setLayer(f.layer);
-        reader.setRules(r.rules);
-        reader.startFile();
-        bool readToEnd = true;
-        try {
-            reader.feed(r.input->bytes());
-            reader.finish();
-        } catch (const KorvaneError &e) {
-            failed(f, e);
-            readToEnd = false;
-        }
-        if (appender.lineWithoutTool != 0)
-            ctx.prompter.warning(holesWithoutToolText(f.path, appender.lineWithoutTool));
-        appender.lineWithoutTool = 0;
-        if (reader.hits() > 0 || reader.paths() > 0) {
-            outcome.layersWithHits.push_back(f.layer);
-            if (ctx.observer)
-                ctx.observer->fileReadWithHits(f.layer);
-        } else if (readToEnd) {
-            outcome.layersWithoutHits.push_back(f.layer);
+    void marksPass()
+    {
+        MarkAppender appender(doc_);
+        DrillFileReader reader(rules_, appender);
+        for (const ReadableFile &r : readable_) {
+            const DrillLoadFile &f = r.file;
+            const FileMessages fileMessages(ctx_.prompter);
+            ctx_.status.setStatus(fileNameOf(f.path) + ReadingSuffix);
+            doc_.hasData = 1;
+            doc_.drillLoaded = 0;
+            appender.setLayer(f.layer);
+            reader.setRules(r.rules);
+            reader.startFile();
+            bool readToEnd = true;
+            try {
+                reader.feed(r.input->bytes());
+                reader.finish();
+            } catch (const KorvaneError &e) {
+                failed(f, e);
+                readToEnd = false;
+            }
+            if (appender.lineWithoutTool != 0)
+                ctx_.prompter.warning(holesWithoutToolText(f.path, appender.lineWithoutTool));
+            appender.lineWithoutTool = 0;
+            if (reader.hits() > 0 || reader.paths() > 0) {
+                outcome_.layersWithHits.push_back(f.layer);
+                if (ctx_.observer)
+                    ctx_.observer->fileReadWithHits(f.layer);
+            } else if (readToEnd) {
+                outcome_.layersWithoutHits.push_back(f.layer);
+            }
         }
     }
-    std::sort(outcome.layersFailed.begin(), outcome.layersFailed.end());
-    return outcome;
+
+    DrillLoadContext &ctx_;
+    Document &doc_;
+    const DrillInFormat set_;
+    std::vector<DrillLoadFile> files_;
+    DrillLoadOutcome outcome_;
+    DrillNumberRules rules_;
+    std::optional<PadMap> pads_;
+    std::vector<ReadableFile> readable_;
+    DrillRawExtents widest_;
+    DrillNumberRules loadRules_;
+    bool decimalSeen_ = false;
+};
+
+}  // namespace
+
+DrillLoadOutcome loadDrillFiles(DrillLoadContext &ctx, std::vector<DrillLoadFile> files)
+{
+    return DrillLoadRun(ctx, std::move(files)).run();
 }
 
 bool looksLikeDrillData(std::string_view bytes)

@@ -194,7 +194,6 @@ public:
     // Hits and paths of the present file.
     std::size_t hits() const { return hits_; }
     std::size_t paths() const { return paths_; }
-    int currentTool() const { return tool_; }
     // The line being read (1-based).
     std::size_t line() const { return line_; }
 

@@ -1,10 +1,9 @@
 #include "drill/DrillWords.h"
 #include "core/Encoding.h"
+#include "core/Numbers.h"
 
 namespace korvane {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -180,7 +180,7 @@ inline void fuzzDrillWriter(const std::uint8_t *data, std::size_t size)
     out.endCommand = "M30*";
     out.xOffset = (a & 64) ? "1.25" : "0";
     DrillInFormat before = in;
-    DrillWriteContext ctx{in, out, ConversionMode::Drill};
+    DrillWriteContext ctx{in, out, ConversionMode::Drill, {}};
     StringSink sink;
     try {
         DrillWriter writer(ctx, sink);

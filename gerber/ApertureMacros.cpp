@@ -15,7 +15,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
 // Far more vertices than any real outline; a damaged count never makes
 // the reader allocate or loop without end.
 constexpr long MaxOutlinePoints = 100000;
@@ -553,7 +552,5 @@ void flashMacro(const ItemOutput &out, const MacroLibrary &library, const MacroF
         flashPrimitive(writer, Fields(line, lookup));
     }
 }
-
-const std::string &macroName(const MacroLibrary &library, int nameLine) { return library.line(nameLine); }
 
 }  // namespace korvane

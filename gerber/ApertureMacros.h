@@ -51,7 +51,4 @@ void flashMacro(const ItemOutput &out, const MacroLibrary &library, const MacroF
 // The same, appended to the document.
 void flashMacro(Document &document, const MacroLibrary &library, const MacroFlash &flash);
 
-// The name line of a macro instance or definition, for the preview caption.
-const std::string &macroName(const MacroLibrary &library, int nameLine);
-
 }  // namespace korvane

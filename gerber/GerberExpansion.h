@@ -33,6 +33,12 @@ public:
     bool openBlock(long dcode) override;
     bool closeBlock() override;
     void flashAsMacro(long dcode, int macroLine) override { inner_.flashAsMacro(dcode, macroLine); }
+    // Taken by the inner sink as it comes; one that draws no aperture shape
+    // (a hole at a flash's centre) needs no more.
+    bool setApertureTransform(bool mirrorX, bool mirrorY, double degrees, double scale) override
+    {
+        return inner_.setApertureTransform(mirrorX, mirrorY, degrees, scale);
+    }
     void endFile() override;
 
 private:

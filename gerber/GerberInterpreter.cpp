@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "gerber/ApertureMacros.h"
 #include "gerber/ApertureTexts.h"
+#include "gerber/ArcGeometry.h"
 #include "gerber/GerberReader.h"
 #include "gerber/GerberTexts.h"
 
@@ -739,29 +740,8 @@ void GerberInterpreter::drawArc()
     const bool clockwise = interpolation_ == Interpolation::Clockwise;
     const bool quarter = format_.arcMode == ArcMode::QuarterCircle;
     const Point from = previous_, to = current_;
-    Point centre;
-    double radius;
-    if (!quarter) {
-        centre = {from.x + i_, from.y - j_};
-        radius = std::hypot(i_, j_);
-    } else {
-        double I = std::abs(i_), J = std::abs(j_);
-        double dx = to.x - from.x, dy = to.y - from.y;
-        if (J == 0) {
-            centre = {dx >= 0 ? from.x + I : from.x - I, from.y};
-        } else if (I == 0) {
-            centre = {from.x, dy > 0 ? from.y + J : from.y - J};
-        } else if (dx > 0 && dy > 0) {
-            centre = clockwise ? Point{from.x - I, from.y + J} : Point{from.x + I, from.y - J};
-        } else if (dx > 0 && dy < 0) {
-            centre = clockwise ? Point{from.x + I, from.y + J} : Point{from.x - I, from.y - J};
-        } else if (dx < 0 && dy > 0) {
-            centre = clockwise ? Point{from.x - I, from.y - J} : Point{from.x + I, from.y + J};
-        } else {
-            centre = clockwise ? Point{from.x + I, from.y - J} : Point{from.x - I, from.y + J};
-        }
-        radius = std::hypot(I, J);
-    }
+    const Point centre = quarter ? quarterCircleCentre(from, to, i_, j_, clockwise) : Point{from.x + i_, from.y - j_};
+    const double radius = std::hypot(i_, j_);
     i_ = j_ = 0;
 
     bool noSweep = from.x == to.x && from.y == to.y;
@@ -795,33 +775,8 @@ void GerberInterpreter::flattenArcIntoRegion(Point centre, double radius, bool c
     // Angles in the board frame (Y up), where clockwise means what the file says.
     double a0 = std::atan2(-(from.y - centre.y), from.x - centre.x);
     double a1 = std::atan2(-(to.y - centre.y), to.x - centre.x);
-    double sweep = a1 - a0;
-    const double twoPi = 2 * std::numbers::pi;
-    if (clockwise) {
-        while (sweep >= 0)
-            sweep -= twoPi;
-        if (sweep <= -twoPi)
-            sweep += twoPi;
-    } else {
-        while (sweep <= 0)
-            sweep += twoPi;
-        if (sweep >= twoPi)
-            sweep -= twoPi;
-    }
-    if (from.x == to.x && from.y == to.y)
-        sweep = fullCircle ? (clockwise ? -twoPi : twoPi) : 0;
-    if (!fullCircle && std::abs(sweep) > std::numbers::pi / 2 + 1e-9) {
-        // A quarter-circle arc never sweeps more than 90 degrees.
-        sweep = clockwise ? sweep + twoPi : sweep - twoPi;
-        if (std::abs(sweep) > std::numbers::pi / 2 + 1e-9)
-            sweep = 0;
-    }
-    int segments = 1;
-    if (radius > RegionArcTolerance) {
-        double step = 2 * std::acos(1 - RegionArcTolerance / radius);
-        if (std::isfinite(step) && step > 0)
-            segments = static_cast<int>(std::clamp(std::ceil(std::abs(sweep) / step), 1.0, double(MaxArcSegments)));
-    }
+    const double sweep = arcSweep(a0, a1, from.x == to.x && from.y == to.y, clockwise, fullCircle);
+    const int segments = arcPieces(radius, sweep, RegionArcTolerance, MaxArcSegments);
     for (int k = 1; k < segments; ++k) {
         double a = a0 + sweep * k / segments;
         vertex({centre.x + radius * std::cos(a), centre.y - radius * std::sin(a)});

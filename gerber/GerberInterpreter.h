@@ -87,7 +87,7 @@ public:
     void startFile(int layer) override;
     void endFile() override;
 
-    // G-codes by number. False when the file is to stop.
+    // G-codes by number.
     void selectGCode(long code) override;
     // A D-code's digits as written; false when the user chose to stop the file.
     bool selectDCode(std::string_view digits) override;

@@ -59,10 +59,7 @@ const char *digitRun(const char *q, std::ptrdiff_t limit, std::int64_t &value)
     return q;
 }
 
-constexpr double InchToMm = 25.4;
 constexpr size_t ChunkSize = size_t(1) << 20;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int digitCount(const std::string &text)
 {
@@ -306,7 +303,8 @@ PreScanResult preScanGerber(std::string_view bytes, GerberInFormat &format)
         bool set = false;
         double value = 0;
     } pendingX, pendingY, moveX, moveY;
-    int operation = 2;  // modal, as in the main pass
+    int operation = 2;              // modal, as in the main pass
+    bool operationInBlock = false;  // "D03*" alone flashes at the point moved to
     auto commit = [&](Pending &x, Pending &y) {
         if (x.set)
             widen(r.minX, r.maxX, xSeen, x.value);
@@ -322,12 +320,16 @@ PreScanResult preScanGerber(std::string_view bytes, GerberInFormat &format)
             value = std::min(value * 10 + (bytes[end] - '0'), 1000);
             ++end;
         }
-        if (value >= 1 && value <= 3 && end - at <= 4)  // D1 to D003
+        if (value >= 1 && value <= 3 && end - at <= 4) {  // D1 to D003
             operation = value;
+            operationInBlock = true;
+        }
         return end;
     };
     auto endBlock = [&]() {
-        if (!pendingX.set && !pendingY.set)
+        const bool executes = operationInBlock || pendingX.set || pendingY.set;
+        operationInBlock = false;
+        if (!executes)
             return;
         if (operation == 2) {
             moveX = pendingX.set ? pendingX : moveX;
@@ -335,9 +337,13 @@ PreScanResult preScanGerber(std::string_view bytes, GerberInFormat &format)
             pendingX.set = pendingY.set = false;
             return;
         }
-        if (operation == 1)
-            commit(moveX, moveY);
-        moveX.set = moveY.set = false;
+        // A draw starts at the point moved to; a flash stands there on each
+        // axis its block leaves out.
+        if (operation == 3) {
+            moveX.set = moveX.set && !pendingX.set;
+            moveY.set = moveY.set && !pendingY.set;
+        }
+        commit(moveX, moveY);
         commit(pendingX, pendingY);
     };
     while (i < n) {
@@ -1105,6 +1111,14 @@ int lineAt(std::string_view bytes, std::size_t offset)
     return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
 
+std::vector<std::string> GerberFileReader::notesOf(const std::string &fileName, std::string_view bytes) const
+{
+    std::vector<std::string> lines;
+    for (const Note &n : notes_)
+        lines.push_back(gerbermsg::noteAt(fileName, lineAt(bytes, n.offset), n.text));
+    return lines;
+}
+
 void GerberFileReader::processMacroBodyLine(const std::string &raw)
 {
     std::string line = joinedLine_ + std::string(trimBlanks(raw));
@@ -1457,8 +1471,8 @@ GerberLoadOutcome loadGerberFiles(GerberLoadContext &ctx, std::vector<GerberLoad
             }
             if (toEnd)
                 reader.finish();
-            for (const GerberFileReader::Note &n : reader.notes())
-                outcome.notes.push_back(gerbermsg::noteAt(fileNameOf(f.path), lineAt(all, n.offset), n.text));
+            for (std::string &note : reader.notesOf(fileNameOf(f.path), all))
+                outcome.notes.push_back(std::move(note));
             if (reader.stopped()) {
                 outcome.layersStopped.push_back(f.layer);
             } else {

@@ -74,6 +74,8 @@ public:
         std::string text;
     };
     const std::vector<Note> &notes() const { return notes_; }
+    // The notes as "file line: text", the lines counted in the file's bytes.
+    std::vector<std::string> notesOf(const std::string &fileName, std::string_view bytes) const;
 
 private:
     enum class State { Normal, Number, Comment, Parameter, AfterCr, AfterCrLf, AfterLf };
@@ -200,8 +202,10 @@ struct GerberLoadContext {
 };
 
 // Pre-scans the largest file, then reads every file in layer order into the
-// document (the caller has called startLoad). Messages go through the
-// prompter; the document values of the view set-up are updated.
+// document. The present drawing is given up (Document::startLoad) by the
+// observer's preScanDone, so a load the pre-scan refuses leaves it. Messages
+// go through the prompter; the document values of the view set-up are
+// updated.
 GerberLoadOutcome loadGerberFiles(GerberLoadContext &ctx, std::vector<GerberLoadFile> files);
 
 }  // namespace korvane

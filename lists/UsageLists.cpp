@@ -5,14 +5,14 @@
 #include "core/TextFile.h"
 #include "lists/ListTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace korvane {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::size_t ReadChunk = 1 << 16;
 
@@ -111,6 +111,43 @@ ToolList toolsOfDocument(const Document &document)
 
 // ------------------------------------------------------------ D-code scanner
 
+namespace {
+
+// How much of a parameter block the D-code counter looks at.
+constexpr std::size_t ParameterHead = 40;
+
+std::size_t saturatingSum(std::size_t a, std::size_t b)
+{
+    return a > std::numeric_limits<std::size_t>::max() - b ? std::numeric_limits<std::size_t>::max() : a + b;
+}
+
+std::size_t saturatingProduct(std::size_t a, std::size_t b)
+{
+    return b != 0 && a > std::numeric_limits<std::size_t>::max() / b ? std::numeric_limits<std::size_t>::max() : a * b;
+}
+
+// The leading decimal digits of text (at most nine), false when there are none.
+bool parseLeadingDigits(std::string_view text, long &value)
+{
+    std::size_t n = 0;
+    value = 0;
+    while (n < text.size() && n < 9 && text[n] >= '0' && text[n] <= '9')
+        value = value * 10 + (text[n++] - '0');
+    return n > 0;
+}
+
+// The row of a D-code as read, added at the end when it is new.
+std::size_t rowOf(std::vector<DcodeUsage> &rows, const std::string &code)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].code == code)
+            return i;
+    rows.push_back({code, 0, 0});
+    return rows.size() - 1;
+}
+
+}  // namespace
+
 // The bytes that mean something to the D-code counter outside a word:
 // everything else (digits, block ends, other letters) is passed over fast.
 constexpr ByteSet DcodeScannerBytes("%DXY");
@@ -125,7 +162,11 @@ void DcodeScanner::feed(std::string_view chunk)
                 ++p;
         } else if (state_ == State::Parameter) {
             const void *close = std::memchr(p, '%', static_cast<std::size_t>(end - p));
-            p = close ? static_cast<const char *>(close) : end;
+            const char *stop = close ? static_cast<const char *>(close) : end;
+            // Only the start of a block matters (%SR and %AB with their numbers).
+            if (parameter_.size() < ParameterHead)
+                parameter_.append(p, std::min(static_cast<std::size_t>(stop - p), ParameterHead - parameter_.size()));
+            p = stop;
         } else if (state_ == State::DWord || state_ == State::DAfterBreak) {
             const char *digits = p;
             while (p < end && isDigit(*p))
@@ -142,8 +183,10 @@ void DcodeScanner::handle(char c)
 {
     switch (state_) {
     case State::Parameter:
-        if (c == '%')
+        if (c == '%') {
             state_ = State::Normal;
+            endParameter();
+        }
         return;
     case State::DWord:
         if (isDigit(c)) {
@@ -181,7 +224,10 @@ void DcodeScanner::handle(char c)
     case State::Normal: break;
     }
     switch (c) {
-    case '%': state_ = State::Parameter; break;
+    case '%':
+        state_ = State::Parameter;
+        parameter_.clear();
+        break;
     case 'D':
         state_ = State::DWord;
         word_.clear();
@@ -239,6 +285,7 @@ void DcodeScanner::endWord()
         ++f_;
         d_ = x_ = y_ = 0;
         mode_ = Mode::Flash;
+        flashApertureBlock();
     } else if (op == '2') {
         d_ = x_ = y_ = 0;
         mode_ = Mode::None;
@@ -249,17 +296,131 @@ void DcodeScanner::endWord()
         // What was counted before the first selection goes to the first
         // D-code selected.
         credit();
-        std::ptrdiff_t found = -1;
-        for (std::size_t i = 0; i < rows_.size() && found < 0; ++i)
-            if (rows_[i].code == w)
-                found = static_cast<std::ptrdiff_t>(i);
-        if (found < 0) {
-            rows_.push_back({w, 0, 0});
-            found = static_cast<std::ptrdiff_t>(rows_.size() - 1);
-        }
-        current_ = found;
+        current_ = static_cast<std::ptrdiff_t>(rowOf(rows_, w));
     }
     word_.clear();
+}
+
+void DcodeScanner::endParameter()
+{
+    std::string head;
+    for (char c : parameter_)
+        if (c != '\r' && c != '\n' && c != ' ' && c != '\t')
+            head += c;
+    if (head.starts_with("SR")) {
+        closeCopies();
+        std::size_t copies = 1;
+        for (char axis : {'X', 'Y'}) {
+            const std::size_t at = head.find(axis, 2);
+            long n = 0;
+            if (at != std::string::npos && parseLeadingDigits(head.substr(at + 1), n) && n > 1)
+                copies = saturatingProduct(copies, static_cast<std::size_t>(n));
+        }
+        if (copies > 1)
+            openCopies(copies);
+    } else if (head.starts_with("AB")) {
+        long code = 0;
+        if (head.size() > 2 && head[2] == 'D' && parseLeadingDigits(head.substr(3), code))
+            openApertureBlock(code);
+        else
+            closeApertureBlock();
+    }
+}
+
+DcodeScanner::Snapshot DcodeScanner::snapshot() const
+{
+    Snapshot s;
+    s.counts.reserve(rows_.size());
+    for (const DcodeUsage &row : rows_)
+        s.counts.emplace_back(row.flashes, row.draws);
+    s.pendingFlashes = f_;
+    s.pendingDraws = l_;
+    return s;
+}
+
+std::vector<DcodeUsage> DcodeScanner::takeSince(const Snapshot &from)
+{
+    std::vector<DcodeUsage> counted;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const auto [flashes, draws] = i < from.counts.size() ? from.counts[i] : std::pair<std::size_t, std::size_t>{};
+        DcodeUsage &row = rows_[i];
+        const std::size_t f = row.flashes > flashes ? row.flashes - flashes : 0;
+        const std::size_t l = row.draws > draws ? row.draws - draws : 0;
+        row.flashes -= f;
+        row.draws -= l;
+        if (f > 0 || l > 0)
+            counted.push_back({row.code, f, l});
+    }
+    return counted;
+}
+
+void DcodeScanner::openCopies(std::size_t copies)
+{
+    credit();
+    copies_ = copies;
+    copiesFrom_ = snapshot();
+}
+
+void DcodeScanner::closeCopies()
+{
+    if (copies_ <= 1)
+        return;
+    credit();
+    for (const DcodeUsage &once : takeSince(copiesFrom_)) {
+        DcodeUsage &row = rows_[rowOf(rows_, once.code)];
+        row.flashes = saturatingSum(row.flashes, saturatingProduct(once.flashes, copies_));
+        row.draws = saturatingSum(row.draws, saturatingProduct(once.draws, copies_));
+    }
+    // Counted before any aperture was selected: still waiting for the first.
+    if (f_ > copiesFrom_.pendingFlashes)
+        f_ = saturatingSum(copiesFrom_.pendingFlashes, saturatingProduct(f_ - copiesFrom_.pendingFlashes, copies_));
+    if (l_ > copiesFrom_.pendingDraws)
+        l_ = saturatingSum(copiesFrom_.pendingDraws, saturatingProduct(l_ - copiesFrom_.pendingDraws, copies_));
+    copies_ = 1;
+}
+
+void DcodeScanner::openApertureBlock(long code)
+{
+    credit();
+    openBlocks_.push_back(snapshot());
+    openBlocks_.back().code = code;
+}
+
+void DcodeScanner::closeApertureBlock()
+{
+    if (openBlocks_.empty())
+        return;
+    credit();
+    const Snapshot from = std::move(openBlocks_.back());
+    openBlocks_.pop_back();
+    std::vector<DcodeUsage> contents = takeSince(from);
+    f_ = std::min(f_, from.pendingFlashes);
+    l_ = std::min(l_, from.pendingDraws);
+    auto known = std::find_if(blocks_.begin(), blocks_.end(), [&](const auto &b) { return b.first == from.code; });
+    if (known != blocks_.end())
+        known->second = std::move(contents);
+    else
+        blocks_.emplace_back(from.code, std::move(contents));
+}
+
+void DcodeScanner::flashApertureBlock()
+{
+    if (blocks_.empty() || current_ < 0)
+        return;
+    long code = 0;
+    const std::string &selected = rows_[static_cast<std::size_t>(current_)].code;
+    if (!parseLeadingDigits(std::string_view(selected).substr(1), code))
+        return;
+    for (const auto &[block, contents] : blocks_) {
+        if (block != code)
+            continue;
+        for (const DcodeUsage &once : contents) {
+            DcodeUsage &row = rows_[rowOf(rows_, once.code)];
+            row.flashes = saturatingSum(row.flashes, once.flashes);
+            row.draws = saturatingSum(row.draws, once.draws);
+        }
+        return;
+    }
 }
 
 DcodeList DcodeScanner::finish(const std::string &source)
@@ -270,6 +431,10 @@ DcodeList DcodeScanner::finish(const std::string &source)
     }
     countPendingBlock();
     credit();
+    // A file may end inside a repeated block or a block aperture's data.
+    closeCopies();
+    while (!openBlocks_.empty())
+        closeApertureBlock();
     return {source, rows_};
 }
 

@@ -51,7 +51,9 @@ struct ToolList {
 DcodeList dcodesOfDocument(const Document &document);
 ToolList toolsOfDocument(const Document &document);
 
-// The D-code counter of a Gerber file: fed in chunks of any size.
+// The D-code counter of a Gerber file: fed in chunks of any size. What a
+// %SR block counts is counted once per copy; a block aperture (%AB) is
+// listed with its own flashes, and each flash of it counts its contents.
 class DcodeScanner {
 public:
     void feed(std::string_view chunk);
@@ -65,8 +67,31 @@ private:
     void endWord();
     void countPendingBlock();
     void credit();
+    // %SR and %AB: a step and repeat multiplies what its block counts, a
+    // block aperture counts its contents at every flash of it.
+    void endParameter();
+    void openCopies(std::size_t copies);
+    void closeCopies();
+    void openApertureBlock(long code);
+    void closeApertureBlock();
+    void flashApertureBlock();
+
+    // The rows' counts when a repeated or block aperture's data began.
+    struct Snapshot {
+        std::vector<std::pair<std::size_t, std::size_t>> counts;  // flashes, draws per row
+        std::size_t pendingFlashes = 0, pendingDraws = 0;
+        long code = 0;  // the block aperture's number
+    };
+    Snapshot snapshot() const;
+    // What the rows counted since `from`, taken out of them.
+    std::vector<DcodeUsage> takeSince(const Snapshot &from);
 
     State state_ = State::Normal;
+    std::string parameter_;  // the start of the parameter block being read
+    std::size_t copies_ = 1;
+    Snapshot copiesFrom_;
+    std::vector<Snapshot> openBlocks_;
+    std::vector<std::pair<long, std::vector<DcodeUsage>>> blocks_;  // counts of one flash of each
     std::string word_;
     Mode mode_ = Mode::None;
     std::size_t f_ = 0, l_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/QtPrintDevice.h"
 #include "core/Errors.h"
+#include "core/Messages.h"
 #include "platform/Fonts.h"
 #include "platform/PageSurface.h"
 #include "print/PlainText.h"
@@ -16,9 +17,6 @@
 
 namespace korvane {
 namespace {
-
-// The text of a printer that cannot start a document.
-constexpr const char *PrinterNotReady = "プリンタに出力できません";
 
 // A PDF of its own for each print, named by the time, in the documents
 // folder, or else in the folder the program works in: never a file of an
@@ -87,7 +85,7 @@ void QtPrintDevice::beginDocument(const std::string &title)
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer_)) {
         painter_.reset();
-        throw KorvaneError(PrinterNotReady);
+        throw KorvaneError(msg::PrinterNotReady);
     }
     QFont font = monospaceGothic();
     font.setPointSizeF(10);
@@ -100,11 +98,11 @@ void QtPrintDevice::beginDocument(const std::string &title)
 void QtPrintDevice::printLine(const std::string &text)
 {
     if (!painter_)
-        throw KorvaneError(PrinterNotReady);
+        throw KorvaneError(msg::PrinterNotReady);
     QFontMetrics fm(painter_->font(), &printer_);
     if (y_ > 0 && y_ + fm.height() > printer_.height()) {
         if (!printer_.newPage())
-            throw KorvaneError(PrinterNotReady);
+            throw KorvaneError(msg::PrinterNotReady);
         y_ = 0;
     }
     painter_->drawText(0, y_ + fm.ascent(), QString::fromStdString(expandTabs(text)));
@@ -181,10 +179,10 @@ void QtPrintDevice::playSheet()
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(&printer_)) {
             painter_.reset();
-            throw KorvaneError(PrinterNotReady);
+            throw KorvaneError(msg::PrinterNotReady);
         }
     } else if (!printer_.newPage()) {
-        throw KorvaneError(PrinterNotReady);
+        throw KorvaneError(msg::PrinterNotReady);
     }
     PageSurface page(*painter_, printer_.width(), printer_.height(), printer_.resolution());
     sheet->playOnto(page);

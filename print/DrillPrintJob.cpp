@@ -1,6 +1,7 @@
 #include "print/DrillPrintJob.h"
 #include "core/Encoding.h"
 #include "core/Errors.h"
+#include "core/Messages.h"
 #include "core/Numbers.h"
 #include "core/TextFile.h"
 #include "drill/DrillHeader.h"
@@ -19,7 +20,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
 constexpr std::size_t ReadBlock = 4097;
 // The chart looks at the cancel button this often (bytes).
 constexpr std::size_t CancelSlice = 256;
@@ -182,7 +182,7 @@ private:
         ctx_.device.beginDocument(title);
         pageOpen_ = true;
         if (!ctx_.device.page())
-            throw KorvaneError("プリンタに出力できません");
+            throw KorvaneError(msg::PrinterNotReady);
     }
     void endPage(bool keep)
     {

@@ -2,9 +2,12 @@
 #include "core/Document.h"
 #include "core/Encoding.h"
 #include "core/Errors.h"
+#include "core/MappedFile.h"
+#include "core/Messages.h"
 #include "core/Numbers.h"
 #include "core/TextFile.h"
 #include "gerber/ApertureMacros.h"
+#include "gerber/ArcGeometry.h"
 #include "gerber/GerberBlockSink.h"
 #include "gerber/GerberExpansion.h"
 #include "gerber/GerberInterpreter.h"
@@ -20,7 +23,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
 constexpr std::size_t ReadBlock = 4097;
 // The drawing pass looks at the cancel button this often (bytes).
 constexpr std::size_t CancelSlice = 64;
@@ -181,22 +183,7 @@ private:
         const Point from = previous_, to = current_;
         if (!quarter)
             return {from.x + i_, from.y + j_};
-        const double I = std::abs(i_), J = std::abs(j_);
-        const double fy = -from.y;
-        const double dx = to.x - from.x, dy = -(to.y - from.y);
-        Point c;
-        if (J == 0)
-            c = {dx >= 0 ? from.x + I : from.x - I, fy};
-        else if (I == 0)
-            c = {from.x, dy > 0 ? fy + J : fy - J};
-        else if (dx > 0 && dy > 0)
-            c = clockwise ? Point{from.x - I, fy + J} : Point{from.x + I, fy - J};
-        else if (dx > 0 && dy < 0)
-            c = clockwise ? Point{from.x + I, fy + J} : Point{from.x - I, fy - J};
-        else if (dx < 0 && dy > 0)
-            c = clockwise ? Point{from.x - I, fy - J} : Point{from.x + I, fy + J};
-        else
-            c = clockwise ? Point{from.x + I, fy - J} : Point{from.x - I, fy + J};
+        const Point c = quarterCircleCentre({from.x, -from.y}, {to.x, -to.y}, i_, j_, clockwise);
         return {c.x, -c.y};
     }
 
@@ -232,33 +219,12 @@ private:
     // either side of the sheet.
     void arcIntoRegion(Point centre, double radius, bool clockwise, bool fullCircle, bool same)
     {
-        const double twoPi = 2 * std::numbers::pi;
         const double a0 = std::atan2(previous_.y - centre.y, previous_.x - centre.x);
         const double a1 = std::atan2(current_.y - centre.y, current_.x - centre.x);
-        double sweep = a1 - a0;
-        if (clockwise) {
-            while (sweep >= 0)
-                sweep -= twoPi;
-        } else {
-            while (sweep <= 0)
-                sweep += twoPi;
-        }
-        if (same)
-            sweep = fullCircle ? (clockwise ? -twoPi : twoPi) : 0;
-        if (!fullCircle && std::abs(sweep) > std::numbers::pi / 2 + 1e-9) {
-            sweep = clockwise ? sweep + twoPi : sweep - twoPi;
-            if (std::abs(sweep) > std::numbers::pi / 2 + 1e-9)
-                sweep = 0;
-        }
+        const double sweep = arcSweep(a0, a1, same, clockwise, fullCircle);
         const double dotMm = std::min(map_.geometry().dotWidthMm, map_.geometry().dotHeightMm) /
                              std::max(1e-9, double(map_.placement().scale));
-        const double tolerance = dotMm / 2;
-        int segments = 1;
-        if (radius > tolerance) {
-            double step = 2 * std::acos(1 - tolerance / radius);
-            if (std::isfinite(step) && step > 0)
-                segments = static_cast<int>(std::clamp(std::ceil(std::abs(sweep) / step), 1.0, 20000.0));
-        }
+        const int segments = arcPieces(radius, sweep, dotMm / 2, 20000);
         for (int k = 1; k < segments; ++k) {
             double a = a0 + sweep * k / segments;
             regionVertex({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
@@ -520,6 +486,21 @@ public:
 
     GerberPrintOutcome run()
     {
+        GerberPrintOutcome outcome = printJob();
+        // The notes stay in the status bar after the print, as after a load.
+        if (!notes_.empty()) {
+            std::string text;
+            for (const std::string &note : notes_)
+                text += (text.empty() ? "" : " / ") + note;
+            ctx_.status.setStatus(text);
+        }
+        outcome.notes = notes_;
+        return outcome;
+    }
+
+private:
+    GerberPrintOutcome printJob()
+    {
         GerberPrintOutcome outcome;
         if (!ctx_.device.choosePrinter())
             return outcome;
@@ -543,7 +524,6 @@ public:
         return outcome;
     }
 
-private:
     const std::string &cell(int row, int column) const { return grid_.cell(row, column); }
 
     void printRows()
@@ -637,7 +617,7 @@ private:
                 pageOpen = true;
                 DrawingSurface *page = ctx_.device.page();
                 if (!page)
-                    throw KorvaneError("プリンタに出力できません");
+                    throw KorvaneError(msg::PrinterNotReady);
                 page->setCopyMode();
                 page->setBrush(sheet.colours.draw, BrushStyle::Solid);
                 page->setPen(sheet.colours.pen, 1);
@@ -721,7 +701,20 @@ private:
         if (ctx_.progress.cancelRequested())
             return false;
         reader.finish();
+        keepNotes(reader, path);
         return !reader.stopped();
+    }
+
+    // What a file holds that the print cannot draw exactly, once per file
+    // however many sheets draw it.
+    void keepNotes(const GerberFileReader &reader, const std::string &path)
+    {
+        if (reader.notes().empty())
+            return;
+        const MappedFile file(path);
+        for (std::string &note : reader.notesOf(fileNameOf(path), file.bytes()))
+            if (std::find(notes_.begin(), notes_.end(), note) == notes_.end())
+                notes_.push_back(std::move(note));
     }
 
     // Fixes scale, orientation and position for every sheet from the files'
@@ -816,6 +809,7 @@ private:
     Colour fontColour_ = colours::White;
     int printed_ = 0;
     int abandoned_ = 0;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace

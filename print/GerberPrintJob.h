@@ -10,6 +10,9 @@
 #include "print/GerberPrintGrid.h"
 #include "print/PrintFrame.h"
 
+#include <string>
+#include <vector>
+
 namespace korvane {
 
 struct GerberPrintSettings {
@@ -38,6 +41,8 @@ struct GerberPrintOutcome {
     int sheetsAbandoned = 0;
     PrintPlacement placement;
     PageGeometry geometry;
+    // "file line: text" for what the files hold that is not drawn exactly.
+    std::vector<std::string> notes;
 };
 
 GerberPrintOutcome runGerberPrint(GerberPrintContext &context);

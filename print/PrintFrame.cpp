@@ -124,10 +124,6 @@ int PrintMapping::roundDotsX(double size) const
 {
     return clampDots(roundToInt64(size * placement_.scale / geometry_.dotWidthMm));
 }
-int PrintMapping::roundDotsY(double size) const
-{
-    return clampDots(roundToInt64(size * placement_.scale / geometry_.dotHeightMm));
-}
 
 std::string titleText(const std::string &fullPath, float scale)
 {

@@ -70,7 +70,6 @@ public:
     int toDotsY(double size) const;
     // Lengths that the prints round instead of truncating.
     int roundDotsX(double size) const;
-    int roundDotsY(double size) const;
 
     bool mirrored() const { return mirrored_; }
     void setMirrored(bool mirrored) { mirrored_ = mirrored; }

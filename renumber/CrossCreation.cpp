@@ -23,10 +23,6 @@
 namespace korvane {
 namespace {
 
-constexpr double InchToMm = 25.4;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The report rows: each lookup opens a row; hits count for the row opened
 // last, those before the first lookup for the first row.
 class ReportCounter {
@@ -80,6 +76,9 @@ public:
     void setI(double) override {}
     void setJ(double) override {}
     void setClearPolarity(bool) override {}
+    // A hole stands at the flash's centre whatever the aperture's mirror,
+    // rotation or scale.
+    bool setApertureTransform(bool, bool, double, double) override { return true; }
     void executeBlock() override
     {
         if (dMode_ == 3)
@@ -112,7 +111,9 @@ void settleFormat(std::string_view text, GerberInFormat &format)
     preScanGerber(text, format);
 }
 
-void readFlashes(std::string_view text, const GerberInFormat &format, FlashSink &sink)
+// Returns what the file holds that is not read exactly, as "file line: text".
+std::vector<std::string> readFlashes(std::string_view text, const GerberInFormat &format, FlashSink &sink,
+                                     const std::string &fileName)
 {
     // The file's own %AD and %AM blocks go into copies: the program's table
     // stays as the user set it.
@@ -124,6 +125,17 @@ void readFlashes(std::string_view text, const GerberInFormat &format, FlashSink 
     reader.startFile(1);
     reader.feed(text);
     reader.finish();
+    return reader.notesOf(fileName, text);
+}
+
+// The notes of the input in one information box, so nothing is left out in silence.
+void tellNotes(Prompter &prompter, const std::vector<std::string> &notes)
+{
+    std::string text;
+    for (const std::string &note : notes)
+        text += (text.empty() ? "" : "\n") + note;
+    if (!text.empty())
+        prompter.information(text);
 }
 
 // A Gerber input record as the coordinate step's input side.
@@ -645,9 +657,10 @@ void createDrillFromGerber(CrossCreationContext &ctx, const CreationTable &table
                            drill);
     ReportCounter counter(report);
     GerberToDrill creation(table, composer, counter, format.unit);
-    readFlashes(text, format, creation);
+    const std::vector<std::string> notes = readFlashes(text, format, creation, fileNameOf(report.inputPath));
     counter.finish();
     composer.finish();
+    tellNotes(ctx.prompter, notes);
 }
 
 void createGerberFromDrill(CrossCreationContext &ctx, const CreationTable &table, std::string_view drill,
@@ -844,7 +857,7 @@ std::vector<Place> gerberFlashes(const std::string &path, GerberInFormat format,
     std::string_view text = decoded(bytes, format.charCode, buffer);
     settleFormat(text, format);
     FlashPlaces places(table);
-    readFlashes(text, format, places);
+    readFlashes(text, format, places, fileNameOf(path));
     return std::move(places.places);
 }
 

@@ -1,13 +1,12 @@
 #include "renumber/Renumbering.h"
 #include "core/Encoding.h"
+#include "core/Numbers.h"
 #include "core/TextFile.h"
 
 #include <array>
 
 namespace korvane {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool endsBlock(char c) { return c == '\r' || c == '\n' || c == '*'; }
 

@@ -23,7 +23,7 @@ struct DrillConversion {
 
     std::string convert(std::string_view input)
     {
-        DrillWriteContext ctx{in, out, ConversionMode::Drill};
+        DrillWriteContext ctx{in, out, ConversionMode::Drill, {}};
         StringSink sink;
         DrillWriter writer(ctx, sink);
         for (size_t i = 0; i < input.size(); i += 3)
@@ -124,7 +124,7 @@ TEST(DrillWriter, FileRunsLeaveOldOutputOnError)
     TempDir dir;
     DrillConversion c;
     std::string out = dir.write("board.nc", "old");
-    DrillWriteContext ctx{c.in, c.out, ConversionMode::Drill};
+    DrillWriteContext ctx{c.in, c.out, ConversionMode::Drill, {}};
     EXPECT_THROW(writeDrillFile(ctx, dir.write("bad.drl", "X1Y1\nX1.2.3Y1\n"), out), KorvaneError);
     EXPECT_EQ(TempDir::read(out), "old");
     writeDrillFile(ctx, dir.write("good.drl", "X1Y1\n"), out);

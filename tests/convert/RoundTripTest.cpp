@@ -77,7 +77,7 @@ TEST(RoundTrip, DrillThroughIncrementalOutputAndBack)
     inc.toolSelect = "t*";
     inc.initCommand = "M48*";
     inc.endCommand = "M30*";
-    DrillWriteContext first{in, inc, ConversionMode::Drill};
+    DrillWriteContext first{in, inc, ConversionMode::Drill, {}};
     std::string mid = dir.file("board.inc");
     writeDrillFile(first, source, mid);
     expectSame(checkDrillRewrite(source, in, mid, inc, ConversionMode::Drill));
@@ -91,7 +91,7 @@ TEST(RoundTrip, DrillThroughIncrementalOutputAndBack)
     abs.decimalDigits = "4";
     abs.zeroSuppression = ZeroSuppression::None;
     abs.xOffset = "0.5";
-    DrillWriteContext second{incIn, abs, ConversionMode::Drill};
+    DrillWriteContext second{incIn, abs, ConversionMode::Drill, {}};
     std::string back = dir.file("board.nc");
     writeDrillFile(second, mid, back);
     expectSame(checkDrillRewrite(mid, incIn, back, abs, ConversionMode::Drill));

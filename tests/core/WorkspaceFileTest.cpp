@@ -395,6 +395,33 @@ TEST(WorkspaceRead, LinesTheLoadTakesOrIgnores)
     EXPECT_EQ(doc.layers.slot(2).fileName, "again");
 }
 
+// A slot whose file declared a negative image is listed on a line of its
+// own that a reader knowing only the data kinds ignores; opening the
+// workspace makes exactly those slots negative.
+TEST(WorkspaceRead, NegativeSlotsAreSavedAndRestored)
+{
+    Document doc = sampleDocument();
+    doc.layers.slot(3).negative = true;
+    doc.layers.slot(9).negative = true;  // no name, but its items are drawn negative all the same
+    const std::string bytes = workspaceBytes(doc);
+    EXPECT_NE(bytes.find("\r\n0 IPNEG 3 9\r\n**end**\r\n"), std::string::npos) << bytes.substr(0, 120);
+    EXPECT_EQ(workspaceBytes(sampleDocument()).find("IPNEG"), std::string::npos) << "no line without a negative slot";
+
+    Document reopened;
+    reopened.layers.slot(5).negative = true;  // the replaced drawing's
+    ASSERT_TRUE(applyWorkspace(readWorkspace(bytes), reopened));
+    for (int n = 1; n <= LayerCount; ++n)
+        EXPECT_EQ(reopened.layers.slot(n).negative, n == 3 || n == 9) << "slot " << n;
+    EXPECT_EQ(reopened.gerberLoaded, 1);
+    EXPECT_EQ(reopened.drillLoaded, 1);
+
+    WorkspaceData odd = readWorkspace("0 IPNEG 0 16 4\r\n1 clRed a\r\n**end**\r\n0 0\r\n1 1\r\n"
+                                      "1 0 0 0 -2 0 0 0 55 0 1 0 1 7 2 0\r\n");
+    EXPECT_EQ(odd.error, "");
+    EXPECT_EQ(odd.negativeSlots, std::vector<int>{4}) << "slot numbers out of range are skipped";
+    EXPECT_EQ(odd.dataKind(), -1) << "the line is no data kind";
+}
+
 TEST(WorkspaceRead, FlagsNotNamedKeepTheirValuesAndAFileWithoutItemsChangesNothing)
 {
     Document doc;
@@ -556,6 +583,7 @@ TEST(WorkspaceCommands, ClearAllAsksThenEmptiesTheDocumentAndTheWindowsParts)
         doc.layers.slot(n).visible = 1;
         doc.layers.slot(n).assignedPath = "/data/f" + std::to_string(n);
         doc.layers.slot(n).pendingPath = AlreadyLoadedMarker;
+        doc.layers.slot(n).negative = true;
     }
     FakePrompter prompter;
     FakeStatus status;
@@ -585,6 +613,7 @@ TEST(WorkspaceCommands, ClearAllAsksThenEmptiesTheDocumentAndTheWindowsParts)
         EXPECT_EQ(slot.visible, 0);
         EXPECT_EQ(slot.assignedPath, "");
         EXPECT_EQ(slot.pendingPath, "");
+        EXPECT_FALSE(slot.negative) << "a negative image goes with its file";
     }
     EXPECT_EQ(doc.layers.slot(1).colour, colours::Lime);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"clearView", "layerTable", "clearLayerSelection",

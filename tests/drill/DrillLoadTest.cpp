@@ -68,7 +68,11 @@ TEST(DrillLoad, ReadsTheSlotsInOrderAndTellsTheWindow)
     const std::string a = dir.write("a.drl", "T1C0.5\nX0100Y0100\nX0200Y0100\n");
     const std::string empty = dir.write("none.drl", "M48\nT1C0.5\n%\nM30\n");
     const std::string b = dir.write("b.drl", "T2\nX0300Y0300\n");
+    l.doc.layers.slot(2).negative = true;  // a negative Gerber file read into slot 2 before
+    l.doc.layers.slot(9).negative = true;
     auto outcome = l.run({{6, b}, {2, a}, {4, empty}});
+    EXPECT_FALSE(l.doc.layers.slot(2).negative) << "a drill file is never a negative image";
+    EXPECT_TRUE(l.doc.layers.slot(9).negative) << "a kept slot keeps its image";
 
     EXPECT_EQ(outcome.end, DrillLoadOutcome::End::Completed);
     EXPECT_EQ(hitLayers(l.doc), (std::vector<int>{9, 2, 2, 6}));

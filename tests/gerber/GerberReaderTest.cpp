@@ -116,6 +116,28 @@ TEST(GerberPreScan, ZerosCountAndMovesOnlyWhereADrawStarts)
     EXPECT_EQ(r.maxY, 8000);
 }
 
+// Altium writes every pad as a move and a "D03*" of its own: the flash
+// stands at the point moved to, and on the axis a flash block leaves out.
+TEST(GerberPreScan, AFlashWithoutCoordinatesStandsWhereTheMoveEnded)
+{
+    GerberInFormat format;
+    format.dialect = GerberDialect::Rs274X;
+    const PreScanResult pads = preScanGerber(
+        "%FSLAX44Y44*%%MOMM*%D10*X1900250Y100000D02*\nD03*\nX100000D02*\nD03*\nX-5Y-5D02*G01*\n*\nM02*", format);
+    EXPECT_EQ(pads.minX, 100000);
+    EXPECT_EQ(pads.maxX, 1900250);
+    EXPECT_EQ(pads.minY, 100000);
+    EXPECT_EQ(pads.maxY, 100000);
+    EXPECT_FALSE(pads.allZero());
+
+    const PreScanResult half =
+        preScanGerber("%FSLAX33Y33*%%MOMM*%X7000Y9000D02*Y2000D03*X8000Y3000D02*X1000Y1000D03*", format);
+    EXPECT_EQ(half.minX, 1000);
+    EXPECT_EQ(half.maxX, 7000) << "the flash at (7, 2) takes its X from the move; (8, 3) is only moved to";
+    EXPECT_EQ(half.minY, 1000);
+    EXPECT_EQ(half.maxY, 2000);
+}
+
 TEST(GerberPreScan, CoordinatesOfEveryLengthReadWhole)
 {
     // One to eighteen digits, followed by each kind of ending, and at the

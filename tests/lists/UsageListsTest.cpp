@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace korvane {
 namespace {
 
@@ -65,6 +67,46 @@ TEST(DcodeScanner, CountsFlashesDrawsAndRepeatedDrawBlocks)
     for (const Case &c : cases) {
         for (size_t piece : {1, 3, 1000}) {
             SCOPED_TRACE(std::string(c.text) + " in pieces of " + std::to_string(piece));
+            EXPECT_EQ(dcodeRows(scanDcodes(c.text, piece)), c.rows);
+        }
+    }
+}
+
+// A step and repeat counts its block once per copy; a block aperture is
+// listed with its own flashes and counts its contents at each of them, as
+// the displayed data does.
+TEST(DcodeScanner, RepeatedBlocksAndBlockAperturesCountEveryCopy)
+{
+    std::string saturating = "%SRX999999999Y999999999*%D10*";
+    for (int i = 0; i < 20; ++i)
+        saturating += "X0Y0D03*";
+    saturating += "%SR*%";
+    const char *Saturating = saturating.c_str();
+    struct Case {
+        const char *what;
+        const char *text;
+        Lines rows;
+    };
+    const Case cases[] = {
+        {"3 x 2 copies, closed by %SR*%",
+         "%SRX3Y2I10J10*%D10*X0Y0D03*X1Y0D01*D11*X5Y5D03*%SR*%D11*X9Y9D03*M02*",
+         {"D10 6 6", "D11 7 0"}},
+        {"closed by the next %SR and by the end of the file",
+         "%SRX2Y1I10J0*%D10*X0Y0D03*%SRX1Y3I0J5*%X1Y1D03*%SRX2Y2I1J1*%\r\nX2Y2D03*",
+         {"D10 9 0"}},
+        {"a block flashed twice, inside a 2 x 1 repeat",
+         "%ABD12*%D10*X0Y0D03*X1Y0D03*X2Y0D01*%AB*%%SRX2Y1I5J0*%D12*X0Y0D03*X9Y0D03*%SR*%",
+         {"D10 8 4", "D12 4 0"}},
+        {"a block of blocks",
+         "%ABD12*%D10*X0Y0D03*%AB*%%ABD13*%D12*X0Y0D03*X1Y1D03*X2Y2D03*%AB*%D13*X0Y0D03*X5Y5D03*",
+         {"D10 6 0", "D12 6 0", "D13 2 0"}},
+        {"a block never flashed counts nothing", "%ABD12*%D10*X0Y0D03*%AB*%D11*X1Y1D03*", {"D10 0 0", "D11 1 0"}},
+        {"an unclosed block at the end", "D11*X1Y1D03*%ABD12*%D10*X0Y0D03*", {"D11 1 0", "D10 0 0"}},
+        {"copies too many to count stay at the largest count", Saturating, {"D10 " + std::to_string(SIZE_MAX) + " 0"}},
+    };
+    for (const Case &c : cases) {
+        for (size_t piece : {1, 4, 1000}) {
+            SCOPED_TRACE(std::string(c.what) + " in pieces of " + std::to_string(piece));
             EXPECT_EQ(dcodeRows(scanDcodes(c.text, piece)), c.rows);
         }
     }

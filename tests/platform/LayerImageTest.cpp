@@ -2,6 +2,7 @@
 // own file only, the holes of a flash show what lies beneath it, a negative
 // file is drawn inverted, and the files are laid over one another in slot
 // order. Files with none of these paint as the one pass always did.
+#include "core/WorkspaceFile.h"
 #include "platform/PiecePainting.h"
 #include "platform/RasterSurface.h"
 #include "support/GerberSession.h"
@@ -119,6 +120,18 @@ TEST(LayerImages, NegativeFileIsDrawnInvertedWithinItsExtents)
     // Read again without %IPNEG the slot is positive.
     Board positive({{1, Layers + "holes_over_trace.gbr"}});
     EXPECT_FALSE(positive.doc.layers.slot(1).negative);
+}
+
+TEST(LayerImages, ANegativeFileIsStillNegativeWhenItsWorkspaceIsOpened)
+{
+    Board board({{1, Layers + "negative.gbr"}});
+    Document reopened;
+    reopened.layers.slot(1).colour = board.doc.layers.slot(1).colour;
+    ASSERT_TRUE(applyWorkspace(readWorkspace(workspaceBytes(board.doc)), reopened));
+    EXPECT_TRUE(reopened.layers.slot(1).negative);
+    RasterSurface picture(W, H);
+    paintLayers(picture, reopened.displayList, LayerLook::from(reopened.layers), RegionFill::Solid, boardMapping());
+    EXPECT_TRUE(samePixels(*board.picture(), picture));
 }
 
 // The batch front end paints in pieces on threads when the one pass gives

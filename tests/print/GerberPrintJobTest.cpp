@@ -1,4 +1,6 @@
 #include "print/GerberPrintJob.h"
+#include "gerber/GerberReader.h"
+#include "gerber/GerberTexts.h"
 #include "print/PrintTexts.h"
 #include "print/RecordingPage.h"
 #include "support/FakePorts.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace korvane {
 namespace {
@@ -331,6 +334,65 @@ TEST(GerberPrintJobTest, RegionArcsFollowTheCurveOnBothSheets)
               f.printer.sheets[1]->only("polygon")[0].points.size());
 }
 
+// The load and the print turn a region's arcs into outlines with the same
+// geometry: the same arcs give regions of the same area on the screen and
+// on the sheet.
+TEST(GerberPrintJobTest, RegionArcsAreTheLoadsArcs)
+{
+    struct Case {
+        const char *what;
+        const char *region;  // mm 3.3
+        double area;         // mm^2
+    };
+    const Case cases[] = {
+        {"a full circle", "G75*G36*X10000Y0D02*G02X10000Y0I-10000J0D01*G37*", std::numbers::pi * 100},
+        {"a half disc", "G75*G36*X10000Y0D02*G03X-10000Y0I-10000J0D01*G01X10000Y0D01*G37*", std::numbers::pi * 50},
+        {"a quarter-circle arc", "G74*G36*X0Y0D02*G01X10000Y0D01*G03X0Y10000I10000J0D01*G01X0Y0D01*G37*",
+         std::numbers::pi * 25},
+        {"a quarter-circle arc that ends where it starts",
+         "G74*G36*X0Y0D02*G01X10000Y0D01*G03X10000Y0I10000J0D01*G01X10000Y10000D01*X0Y10000D01*X0Y0D01*G37*", 100},
+        {"an end off the circle at the start's angle",
+         "G75*G36*X0Y0D02*G01X10000Y0D01*G03X20000Y0I-10000J0D01*G01X20000Y5000D01*X0Y5000D01*X0Y0D01*G37*", 100},
+    };
+    auto area = [](const std::vector<Point> &points) {
+        double twice = 0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const Point a = points[k], b = points[(k + 1) % points.size()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        return std::abs(twice) / 2;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = std::string(Header) + "X-30000Y-30000D02*X30000Y30000D01*" + c.region + "M02*\n";
+        PrintJobFixture f;
+        f.put(1, "a.gbr", file);
+        f.print();
+        ASSERT_EQ(f.printer.sheets.size(), 1u);
+        const auto polygons = f.printer.sheets[0]->only("polygon");
+        ASSERT_EQ(polygons.size(), 1u);
+        std::vector<Point> printed;
+        for (PixelPoint p : polygons[0].points)
+            printed.push_back({p.x * 0.1, p.y * 0.1});  // 0.1 mm dots at true size
+
+        Document doc;
+        ApertureTable table;
+        MacroLibrary library;
+        GerberInFormat format = f.format;
+        FakeStatus status;
+        GerberLoadContext ctx{doc, table, library, format, f.prompter, status};
+        loadGerberFiles(ctx, {{1, f.grid.file(1)}});
+        std::vector<Point> loaded;
+        for (const DisplayItem &i : doc.displayList.main())
+            if (i.kind == static_cast<int>(ItemKind::PolygonVertex))
+                loaded.push_back({i.x1, i.y1});
+
+        EXPECT_NEAR(area(loaded), c.area, c.area * 0.002);
+        // Dots of 0.1 mm: the outline may lie up to a dot inside the curve.
+        EXPECT_NEAR(area(printed), c.area, c.area * 0.02);
+    }
+}
+
 TEST(GerberPrintJobTest, CancelAbandonsOnlyThatSheet)
 {
     PrintJobFixture f;
@@ -360,6 +422,22 @@ TEST(GerberPrintJobTest, DCodeQuestionAnsweredNoAbandonsTheSheet)
     EXPECT_EQ(texts[0], "アパーチャ(D99)がセットされていません。処理を続行しますか？");
     EXPECT_EQ(texts[1], "アパーチャ(D98)がセットされていません。処理を続行しますか？");
     EXPECT_EQ(texts[2], printmsg::GerberPrintFinished);
+}
+
+// What the print cannot draw exactly is named with the file and line, once
+// per file however many sheets draw it, and stays in the status bar.
+TEST(GerberPrintJobTest, WhatIsNotDrawnExactlyIsNamedOnce)
+{
+    PrintJobFixture f;
+    f.put(1, "a.gbr", board(10, 10, "%LMX*%\nX2000Y2000D03*\n"));
+    f.put(2, "b.gbr", board(20, 20));
+    f.grid.cell(2, gridcol::sign(0)) = gridval::Plus;  // row 2 draws row 1's file again
+    f.grid.cell(2, gridcol::row(0)) = " 1";
+    GerberPrintOutcome out = f.print();
+    EXPECT_EQ(out.sheetsPrinted, 2);
+    const std::string note = gerbermsg::noteAt("a.gbr", 10, gerbermsg::unknownParameter("LM"));
+    EXPECT_EQ(out.notes, std::vector<std::string>{note});
+    EXPECT_EQ(f.status.status, note);
 }
 
 TEST(GerberPrintJobTest, ImagePolarityOfTheSmallestFile)

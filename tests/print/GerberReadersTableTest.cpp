@@ -75,8 +75,8 @@ TEST(GerberReadersTable, OneFileThroughEveryReader)
                 << p.x << " " << p.y;
     }
 
-    // The usage list of the loaded drawing counts every copy; the list of
-    // the file counts its words as written.
+    // Both usage lists count every copy; the file's list also names the
+    // block aperture with its flashes.
     {
         const DcodeList drawn = dcodesOfDocument(doc);
         const DcodeList written = dcodesOfFile(path);
@@ -87,7 +87,8 @@ TEST(GerberReadersTable, OneFileThroughEveryReader)
             return 0;
         };
         EXPECT_EQ(count(drawn, "D10"), 6u);
-        EXPECT_EQ(count(written, "D10"), 3u);
+        EXPECT_EQ(count(written, "D10"), 6u);
+        EXPECT_EQ(count(written, "D20"), 2u);
     }
 
     // The print: six round pads on the page.

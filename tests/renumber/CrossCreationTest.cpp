@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
+#include "gerber/GerberTexts.h"
 #include "renumber/CrossTexts.h"
 #include "support/FakePorts.h"
 #include "support/TempDir.h"
@@ -103,6 +104,23 @@ TEST(GerberToDrill, ToolsAreHeldUntilTheNextHitAndDrawsOnlyMove)
               "X0Y3000*\r\nM30*\r\n");
     // The hit before the first select counts for the first row.
     EXPECT_EQ(c.rows(), (Rows{"D10 T01 2", "D11 D11 1", "D13 D13 0", "D12 T02 1"}));
+}
+
+// What the reader cannot take exactly is named with the file and line.
+TEST(GerberToDrill, WhatIsNotReadExactlyIsNamed)
+{
+    Creation c;
+    c.row(1, "D10", "T01");
+    CrossCreationContext ctx = c.context();
+    StringSink out;
+    c.report = {"/in/pads.gbr", "/out/pads.drl", {}};
+    // A mirrored aperture changes no hole; a scaled image moves every one.
+    createDrillFromGerber(ctx, c.table,
+                          "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,1*%\n%LMX*%\n%SFA2B2*%\nD10*X1000Y1000D03*M02*\n", out,
+                          c.report);
+    EXPECT_EQ(c.prompter.texts(),
+              std::vector<std::string>{gerbermsg::noteAt("pads.gbr", 5, gerbermsg::unknownParameter("SF"))});
+    EXPECT_EQ(c.rows(), (Rows{"D10 T01 1"}));
 }
 
 TEST(GerberToDrill, OutputFormatRulesOffsetsAndUnits)
