@@ -256,8 +256,12 @@ bool ItemIndex::cellRange(const StoredBox &box, int &x0, int &y0, int &x1, int &
     if (columns_ == 0 || box.maxX < bounds_.minX || box.minX > bounds_.maxX || box.maxY < bounds_.minY ||
         box.minY > bounds_.maxY)
         return false;
+    // Cut to the grid before the conversion: a box may reach infinity.
     auto cell = [](double v, double from, double size, int count) {
-        return std::clamp(static_cast<int>(std::floor((v - from) / size)), 0, count - 1);
+        const double at = std::floor((v - from) / size);
+        if (std::isnan(at))
+            return 0;
+        return static_cast<int>(std::clamp(at, 0.0, double(count - 1)));
     };
     x0 = cell(box.minX, bounds_.minX, cellWidth_, columns_);
     x1 = cell(box.maxX, bounds_.minX, cellWidth_, columns_);
@@ -320,6 +324,8 @@ StoredBox storedBoxOf(const PixelMapping &mapping, const PixelRect &rect, int ma
     const double m = marginPixels;
     const double xa = storedX(rect.left - m), xb = storedX(rect.right + m);
     const double ya = storedY(rect.top - m), yb = storedY(rect.bottom + m);
+    if (std::isnan(xa) || std::isnan(xb) || std::isnan(ya) || std::isnan(yb))
+        return {-Huge, -Huge, Huge, Huge};
     return {std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
 }
 
