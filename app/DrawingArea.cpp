@@ -168,14 +168,6 @@ const QImage &DrawingArea::picture() const
     return picture_->tiled.empty() ? picture_->image : picture_->composed;
 }
 
-QImage DrawingArea::visiblePicture() const
-{
-    const QRect seen(scrollPosition(), scroll_->viewport()->size());
-    if (picture_->tiled.empty())
-        return picture_->image.copy(seen.intersected(picture_->image.rect()));
-    return picture_->tiled.part(seen.intersected(QRect(QPoint(0, 0), picture_->tiled.size())), pictureThreads());
-}
-
 void DrawingArea::setPicture(const QImage &image)
 {
     picture_->tiled.clear();

@@ -38,8 +38,6 @@ public:
     // The picture as the renderer or an image load left it (null when
     // cleared); a drawing shown in tiles is painted whole for it.
     const QImage &picture() const;
-    // The part of the picture that is seen, painted as the window shows it.
-    QImage visiblePicture() const;
     // An image file shown as the picture: the area takes its size.
     void setPicture(const QImage &image);
     QScrollArea *scrollArea() const { return scroll_; }

@@ -50,8 +50,6 @@ public:
     // The whole picture painted in one pass, as the export of the picture
     // wants it (its size may be many tiles).
     QImage whole() const;
-    // Tiles kept at present.
-    std::size_t keptTiles() const { return tiles_.size(); }
 
 private:
     struct Kept {
